@@ -1,0 +1,409 @@
+#include "harness.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace harness {
+
+std::string text(std::string_view lines)
+{
+    std::string stored;
+    for (const char c : lines) {
+        if (c == '\n') {
+            stored += eol;
+        } else {
+            stored += c;
+        }
+    }
+    return stored;
+}
+
+Setup file_at(fs::path name, std::string bytes)
+{
+    return [name = std::move(name), bytes = std::move(bytes)](const fs::path& dir) {
+        write_file(dir / name, bytes);
+    };
+}
+
+Setup directory_at(fs::path name)
+{
+    return [name = std::move(name)](const fs::path& dir) { fs::create_directory(dir / name); };
+}
+
+Setup link_at(fs::path name, fs::path target)
+{
+    return [name = std::move(name), target = std::move(target)](const fs::path& dir) {
+        fs::create_symlink(target, dir / name);
+    };
+}
+
+std::optional<std::string> read_file(const fs::path& path)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return std::move(bytes).str();
+}
+
+void write_file(const fs::path& path, std::string_view bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) {
+        throw std::runtime_error("cannot write " + path.string());
+    }
+}
+
+std::optional<std::string> Result::file(const fs::path& name) const
+{
+    return read_file(dir / name);
+}
+
+namespace {
+
+// The scratch folder of the current test, emptied: the program's working
+// directory "work", with its standard streams kept beside it.
+struct Scratch {
+    fs::path work, in, out, err;
+};
+
+Scratch scratch_at(const fs::path& base)
+{
+    return {base / "work", base / "stdin", base / "stdout", base / "stderr"};
+}
+
+Scratch fresh_scratch()
+{
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info != nullptr ? std::string(info->test_suite_name()) + "." + info->name()
+                                       : std::string("outside-a-test");
+    for (char& c : name) {
+        if (c == '/' || c == '\\') {
+            c = '_';
+        }
+    }
+    const fs::path base = fs::current_path() / "scratch" / name;
+    fs::remove_all(base);
+    fs::create_directories(base / "work");
+    return scratch_at(base);
+}
+
+} // namespace
+
+#ifdef _WIN32
+
+struct Session::Child {
+    HANDLE process = nullptr;
+    HANDLE input = nullptr; // the write end of standard input's pipe
+};
+
+namespace {
+
+HANDLE open_inheritable(const fs::path& path, DWORD access, DWORD disposition)
+{
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE h = CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                           disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        throw std::runtime_error("cannot open " + path.string());
+    }
+    return h;
+}
+
+// Starts program in s.work. Standard input is the file s.in, or a pipe whose
+// write end goes to child.input when piped.
+void start(const fs::path& program, const Scratch& s, const Options& options, bool piped,
+           Session::Child& child)
+{
+    if (options.in != In::bytes || options.out != Out::captured) {
+        throw std::logic_error(unix_only);
+    }
+    HANDLE in = nullptr;
+    if (piped) {
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        if (CreatePipe(&in, &child.input, &inherit, 0) == 0 ||
+            SetHandleInformation(child.input, HANDLE_FLAG_INHERIT, 0) == 0) {
+            throw std::runtime_error("cannot make a pipe");
+        }
+    } else {
+        in = open_inheritable(s.in, GENERIC_READ, OPEN_EXISTING);
+    }
+    HANDLE out = open_inheritable(s.out, GENERIC_WRITE, CREATE_ALWAYS);
+    HANDLE err = open_inheritable(s.err, GENERIC_WRITE, CREATE_ALWAYS);
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    PROCESS_INFORMATION info{};
+    std::wstring command = L"\"" + program.wstring() + L"\"";
+    const BOOL started = CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0,
+                                        nullptr, s.work.c_str(), &startup, &info);
+    CloseHandle(in);
+    CloseHandle(out);
+    CloseHandle(err);
+    if (started == 0) {
+        throw std::runtime_error("cannot start " + program.string());
+    }
+    CloseHandle(info.hThread);
+    child.process = info.hProcess;
+}
+
+void close_input(Session::Child& child)
+{
+    if (child.input != nullptr) {
+        CloseHandle(child.input);
+        child.input = nullptr;
+    }
+}
+
+void write_input(Session::Child& child, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        DWORD written = 0;
+        if (WriteFile(child.input, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                      nullptr) == 0) {
+            throw std::runtime_error("cannot write to the program");
+        }
+        bytes.remove_prefix(written);
+    }
+}
+
+int wait(Session::Child& child)
+{
+    close_input(child);
+    WaitForSingleObject(child.process, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(child.process, &code);
+    CloseHandle(child.process);
+    child.process = nullptr;
+    return static_cast<int>(code);
+}
+
+} // namespace
+
+#else
+
+struct Session::Child {
+    pid_t pid = -1;
+    int input = -1; // the write end of standard input's pipe
+};
+
+namespace {
+
+// The command that runs a program: the program itself, after the words of
+// PROGRAM_WRAPPER (separated by ';') when that is set, for running each
+// program under a checker such as valgrind.
+std::vector<std::string> command_for(const fs::path& program)
+{
+    std::vector<std::string> words;
+    if (const char* wrapper = std::getenv("PROGRAM_WRAPPER")) {
+        std::istringstream list(wrapper);
+        for (std::string word; std::getline(list, word, ';');) {
+            if (!word.empty()) {
+                words.push_back(word);
+            }
+        }
+    }
+    words.push_back(program.string());
+    return words;
+}
+
+int open_or_throw(const fs::path& path, int flags)
+{
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        throw std::runtime_error("cannot open " + path.string());
+    }
+    return fd;
+}
+
+// Starts program in s.work. Standard input is the file s.in, or a pipe whose
+// write end goes to child.input when piped.
+void start(const fs::path& program, const Scratch& s, const Options& options, bool piped,
+           Session::Child& child)
+{
+    // Everything the child needs is opened here, so that between fork and
+    // exec it only moves descriptors.
+    int in = -1;
+    if (piped) {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0) {
+            throw std::runtime_error("cannot make a pipe");
+        }
+        in = ends[0];
+        child.input = ends[1];
+    } else if (options.in == In::bytes) {
+        in = open_or_throw(s.in, O_RDONLY);
+    } else if (options.in == In::directory) {
+        in = open_or_throw(s.work, O_RDONLY | O_DIRECTORY);
+    }
+    int out = -1;
+    if (options.out == Out::captured) {
+        out = open_or_throw(s.out, O_WRONLY | O_CREAT | O_TRUNC);
+    } else if (options.out == Out::full) {
+        out = open_or_throw("/dev/full", O_WRONLY);
+    }
+    const int err = open_or_throw(s.err, O_WRONLY | O_CREAT | O_TRUNC);
+
+    const std::vector<std::string> words = command_for(program);
+    std::vector<char*> argv;
+    for (const std::string& word : words) {
+        argv.push_back(const_cast<char*>(word.c_str()));
+    }
+    argv.push_back(nullptr);
+    const std::string work = s.work.string();
+
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // The descriptors opened above are all above 2, so none is
+        // overwritten before it is moved.
+        if ((in >= 0 ? ::dup2(in, 0) : ::close(0)) < 0 ||
+            (out >= 0 ? ::dup2(out, 1) : ::close(1)) < 0 || ::dup2(err, 2) < 0 ||
+            ::chdir(work.c_str()) != 0) {
+            ::_exit(126);
+        }
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    for (const int fd : {in, out, err}) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    if (pid < 0) {
+        throw std::runtime_error("cannot fork");
+    }
+    child.pid = pid;
+}
+
+void close_input(Session::Child& child)
+{
+    if (child.input >= 0) {
+        ::close(child.input);
+        child.input = -1;
+    }
+}
+
+void write_input(Session::Child& child, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(child.input, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw std::runtime_error("cannot write to the program");
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+int wait(Session::Child& child)
+{
+    close_input(child);
+    int status = 0;
+    while (::waitpid(child.pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            throw std::runtime_error("cannot wait for the program");
+        }
+    }
+    child.pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+} // namespace
+
+#endif
+
+namespace {
+
+Result collect(const Scratch& s, int status)
+{
+    Result r;
+    r.out = read_file(s.out).value_or("");
+    r.err = read_file(s.err).value_or("");
+    r.status = status;
+    r.dir = s.work;
+    return r;
+}
+
+} // namespace
+
+Result run(const fs::path& program, const Options& options)
+{
+    const Scratch s = fresh_scratch();
+    if (options.setup) {
+        options.setup(s.work);
+    }
+    write_file(s.in, options.input);
+    Session::Child child;
+    start(program, s, options, false, child);
+    return collect(s, wait(child));
+}
+
+Session::Session(const fs::path& program) : child_(std::make_unique<Child>())
+{
+    const Scratch s = fresh_scratch();
+    base_ = s.work.parent_path();
+    start(program, s, Options{}, true, *child_);
+}
+
+Session::~Session()
+{
+    if (!finished_) {
+        try {
+            finish();
+        } catch (...) { // NOLINT(bugprone-empty-catch): a destructor has nobody to tell
+        }
+    }
+}
+
+bool Session::wait_for_output(std::string_view expected, std::chrono::milliseconds timeout)
+{
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    do {
+        if (read_file(scratch_at(base_).out).value_or("") == expected) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (std::chrono::steady_clock::now() < until);
+    return false;
+}
+
+void Session::send(std::string_view bytes)
+{
+    write_input(*child_, bytes);
+}
+
+Result Session::finish()
+{
+    finished_ = true;
+    return collect(scratch_at(base_), wait(*child_));
+}
+
+} // namespace harness

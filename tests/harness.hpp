@@ -1,0 +1,120 @@
+// Runs a built program as a child process in a fresh scratch folder and
+// captures what it did: its standard output bytes, its exit status and the
+// folder, so that a test can read the files it left.
+//
+// Every difference between the platforms that the tests know of is stated
+// here, once.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace harness {
+
+#ifdef _WIN32
+inline constexpr bool windows = true;
+#else
+inline constexpr bool windows = false;
+#endif
+
+// A line end as a text file stores it and as standard output (in text mode)
+// prints it.
+inline constexpr std::string_view eol = windows ? "\r\n" : "\n";
+
+// Lines written with '\n' as their line end, as the platform stores and
+// prints them.
+std::string text(std::string_view lines);
+
+// Why a case that needs a Unix device (/dev/full, /dev/null) or a closed or
+// odd standard stream does not run on Windows.
+inline constexpr const char* unix_only =
+    "needs /dev/full, /dev/null or a closed standard stream, which Windows does not have";
+
+// Where recordio keeps its record: in the root of drive C on Windows (under
+// Wine, the test prefix's drive_c), in the working directory elsewhere. Like
+// every file name here, it is taken relative to the program's working
+// directory, which an absolute path ignores.
+inline constexpr const char* record_file = windows ? "C:\\demo3.txt" : "demo3.txt";
+
+// What the program's standard input is.
+enum class In {
+    bytes,     // a file holding Options::input
+    closed,    // no descriptor at all
+    directory, // a directory, which cannot be read
+};
+
+// What the program's standard output is.
+enum class Out {
+    captured, // a file, read back into Result::out
+    closed,   // no descriptor at all
+    full,     // /dev/full: every write fails
+};
+
+// Prepares the scratch folder (the program's working directory) before the
+// program starts.
+using Setup = std::function<void(const std::filesystem::path& dir)>;
+
+// Setups for the usual surroundings of a file called name.
+Setup file_at(std::filesystem::path name, std::string bytes);            // a file holding bytes
+Setup directory_at(std::filesystem::path name);                          // a directory
+Setup link_at(std::filesystem::path name, std::filesystem::path target); // a symbolic link
+
+struct Options {
+    std::string input;
+    In in = In::bytes;
+    Out out = Out::captured;
+    Setup setup;
+};
+
+struct Result {
+    std::string out;           // standard output, byte for byte
+    std::string err;           // standard error, byte for byte
+    int status = -1;           // exit status; 128 + N for a signal N
+    std::filesystem::path dir; // the working directory the program ran in
+
+    // The bytes of a file, relative to dir (or absolute); nothing if there
+    // is no regular file by that name.
+    [[nodiscard]] std::optional<std::string> file(const std::filesystem::path& name) const;
+};
+
+// Runs program once, to the end, in a fresh scratch folder named after the
+// current test. The folder stays until the test's next run, for a look.
+Result run(const std::filesystem::path& program, const Options& options = {});
+
+// A program whose standard input is a pipe that the test writes as it goes.
+class Session {
+  public:
+    explicit Session(const std::filesystem::path& program);
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    Session(Session&&) = delete;
+    Session& operator=(Session&&) = delete;
+    ~Session();
+
+    // Waits until standard output holds exactly expected so far.
+    [[nodiscard]] bool wait_for_output(std::string_view expected,
+                                       std::chrono::milliseconds timeout);
+    // Writes bytes to the program's standard input.
+    void send(std::string_view bytes);
+    // Ends standard input, waits for the program and returns what it did.
+    Result finish();
+
+    struct Child; // the running process, as the platform knows it
+
+  private:
+    std::unique_ptr<Child> child_;
+    std::filesystem::path base_; // the scratch folder
+    bool finished_ = false;
+};
+
+// The bytes of a file; nothing if there is no regular file at path.
+std::optional<std::string> read_file(const std::filesystem::path& path);
+// Writes bytes to a file, replacing it.
+void write_file(const std::filesystem::path& path, std::string_view bytes);
+
+} // namespace harness

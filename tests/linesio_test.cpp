@@ -1,0 +1,90 @@
+// linesio writes three lines to "Test.txt", reads them back and prints them.
+
+#include "harness.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+using harness::In;
+using harness::Out;
+using harness::text;
+
+namespace {
+
+const std::string lines = text("Orvi 45262\nKalde 45165\nDorvane 44500\n");
+
+struct Case {
+    const char* name;
+    harness::Options options;
+    std::string out;
+    int status;
+    std::optional<std::string> file; // "Test.txt" afterwards; nothing: no such file
+    bool unix_only = false;
+};
+
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Linesio : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Linesio, PrintsAndLeaves)
+{
+    const Case& c = GetParam();
+    if (harness::windows && c.unix_only) {
+        GTEST_SKIP() << harness::unix_only;
+    }
+    const harness::Result r = harness::run(PROGRAM, c.options);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.file("Test.txt"), c.file);
+}
+
+const Case cases[] = {
+    {"NormalRun", {}, lines, 0, lines},
+    {"LongerOldFileIsReplaced",
+     {.setup = harness::file_at("Test.txt", "an old file, longer than the lines that "
+                                            "replace it,\nwith\nlines\nof\nits\nown\n")},
+     lines,
+     0,
+     lines},
+    // Where names differ in case, a stray "test.txt" is another file: the
+    // program must print what it wrote, not that.
+    {"StrayLowerCaseFileIsNotRead",
+     {.setup = harness::file_at("test.txt", "stray\n")},
+     lines,
+     0,
+     lines},
+    {"FileIsADirectory",
+     {.setup = harness::directory_at("Test.txt")},
+     text("File not opened\n"),
+     1,
+     std::nullopt},
+    {"DiskFull",
+     {.setup = harness::link_at("Test.txt", "/dev/full")},
+     text("File not written\n"),
+     1,
+     std::nullopt,
+     true},
+    {"FileDiscardsWrites",
+     {.setup = harness::link_at("Test.txt", "/dev/null")},
+     text("File not read\n"),
+     1,
+     std::nullopt,
+     true},
+    // linesio reads no input: whatever standard input is does not matter.
+    {"InputClosed", {.in = In::closed}, lines, 0, lines, true},
+    {"InputIsADirectory", {.in = In::directory}, lines, 0, lines, true},
+    // Nobody can be told, but the exit status says it; the file is whole.
+    {"OutputClosed", {.out = Out::closed}, "", 1, lines, true},
+    {"OutputFull", {.out = Out::full}, "", 1, lines, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Linesio, ::testing::ValuesIn(cases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+} // namespace

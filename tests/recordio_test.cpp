@@ -1,0 +1,103 @@
+// recordio writes one 44-byte employee record in binary, reads it back and
+// prints its name and number.
+
+#include "harness.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+using harness::In;
+using harness::Out;
+using harness::record_file;
+using harness::text;
+
+namespace {
+
+// "Kalde", its NUL and 34 zero bytes, then 1022 as a little-endian 32-bit
+// integer: FE 03 00 00.
+const std::string record =
+    std::string("Kalde") + std::string(35, '\0') + "\xFE\x03" + std::string(2, '\0');
+const std::string printed = text("Kalde\n") + "1022";
+
+struct Case {
+    const char* name;
+    harness::Options options;
+    std::string out;
+    int status;
+    std::optional<std::string> file; // the record file afterwards; nothing: none
+    bool unix_only = false;
+};
+
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Recordio : public ::testing::TestWithParam<Case> {
+  protected:
+    // On Windows the record file lies outside the scratch folder, in the
+    // root of drive C: no case may find one that an earlier case left.
+    void SetUp() override
+    {
+        if (harness::windows) {
+            std::filesystem::remove_all(record_file);
+        }
+    }
+    void TearDown() override
+    {
+        SetUp();
+    }
+};
+
+TEST_P(Recordio, PrintsAndLeaves)
+{
+    const Case& c = GetParam();
+    if (harness::windows && c.unix_only) {
+        GTEST_SKIP() << harness::unix_only;
+    }
+    const harness::Result r = harness::run(PROGRAM, c.options);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.file(record_file), c.file);
+}
+
+const Case cases[] = {
+    {"NormalRun", {}, printed, 0, record},
+    {"LongerOldFileIsCut",
+     {.setup = harness::file_at(record_file, std::string(1000, '\n'))},
+     printed,
+     0,
+     record},
+    {"FileIsADirectory",
+     {.setup = harness::directory_at(record_file)},
+     text("Cannot open file\n"),
+     1,
+     std::nullopt},
+    {"DiskFull",
+     {.setup = harness::link_at(record_file, "/dev/full")},
+     text("Cannot write file\n"),
+     1,
+     std::nullopt,
+     true},
+    // Nothing comes back: nothing of the record may be printed.
+    {"FileReadsBackShort",
+     {.setup = harness::link_at(record_file, "/dev/null")},
+     text("Cannot read file\n"),
+     1,
+     std::nullopt,
+     true},
+    // recordio reads no input: whatever standard input is does not matter.
+    {"InputClosed", {.in = In::closed}, printed, 0, record, true},
+    // Nobody can be told, but the exit status says it; the file is whole.
+    {"OutputClosed", {.out = Out::closed}, "", 1, record, true},
+    {"OutputFull", {.out = Out::full}, "", 1, record, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Recordio, ::testing::ValuesIn(cases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+} // namespace

@@ -1,0 +1,179 @@
+// wordio asks for a word, stores it in "demo3.txt" through one read-write
+// stream, goes back to the start and echoes what the file holds.
+
+#include "harness.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+
+using harness::In;
+using harness::Out;
+using harness::text;
+
+namespace {
+
+const std::string prompt = text("Enter a string\n");
+
+struct Case {
+    const char* name;
+    harness::Options options;
+    std::string out;
+    int status;
+    std::optional<std::string> file; // "demo3.txt" afterwards; nothing: no such file
+    bool unix_only = false;
+};
+
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Wordio : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Wordio, EchoesAndLeaves)
+{
+    const Case& c = GetParam();
+    if (harness::windows && c.unix_only) {
+        GTEST_SKIP() << harness::unix_only;
+    }
+    const harness::Result r = harness::run(PROGRAM, c.options);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.file("demo3.txt"), c.file);
+}
+
+// Every byte that is not white space: controls, DEL, and all of 0x80 to
+// 0xFF, which are no white space in the classic locale.
+std::string odd_bytes()
+{
+    std::string bytes = "Gr\xC3\xBC\xC3\x9F"
+                        "e"; // UTF-8 text
+    for (int b = 0x01; b <= 0xFF; ++b) {
+        const bool space = b == ' ' || (b >= '\t' && b <= '\r');
+        // On Windows a text stream ends at Ctrl-Z (0x1A).
+        if (!space && !(harness::windows && b == 0x1A)) {
+            bytes += static_cast<char>(b);
+        }
+    }
+    return bytes;
+}
+
+const std::string odd = odd_bytes();
+const std::string nul_inside("before\0after", 12);
+
+const Case cases[] = {
+    {"SecondWordIsNotRead", {.input = "alpha beta\n"}, prompt + "alpha", 0, "alpha"},
+    {"LeadingWhiteSpaceIsSkipped", {.input = "  \t\n\n \t\v\fword\t"}, prompt + "word", 0, "word"},
+    {"WordAtEndOfInput", {.input = "last"}, prompt + "last", 0, "last"},
+    {"LongerOldFileIsEmptied",
+     {.input = "new", .setup = harness::file_at("demo3.txt", "an older and longer text")},
+     prompt + "new",
+     0,
+     "new"},
+    {"BytesThatAreNotWhiteSpace", {.input = odd + " tail"}, prompt + odd, 0, odd},
+    {"NulInsideTheWord", {.input = nul_inside + "\n"}, prompt + nul_inside, 0, nul_inside},
+    {"EmptyInput", {}, prompt, 0, ""},
+    {"WhiteSpaceOnly", {.input = " \t\n\r\n  "}, prompt, 0, ""},
+    // No prompt for a word that could not be stored.
+    {"FileIsADirectory",
+     {.input = "word", .setup = harness::directory_at("demo3.txt")},
+     text("Cannot open file\n"),
+     1,
+     std::nullopt},
+    {"DiskFull",
+     {.input = "word", .setup = harness::link_at("demo3.txt", "/dev/full")},
+     prompt + text("Cannot write file\n"),
+     1,
+     std::nullopt,
+     true},
+    {"FileDiscardsWrites",
+     {.input = "word", .setup = harness::link_at("demo3.txt", "/dev/null")},
+     prompt + text("Cannot read file\n"),
+     1,
+     std::nullopt,
+     true},
+    {"InputClosed", {.in = In::closed}, prompt + text("Cannot read input\n"), 1, "", true},
+    {"InputIsADirectory", {.in = In::directory}, prompt + text("Cannot read input\n"), 1, "", true},
+    // Nobody can be told, but the exit status says it. With standard output
+    // closed the program does not start; with a full one it asks for no
+    // word, since the prompt was not seen.
+    {"OutputClosed", {.input = "word", .out = Out::closed}, "", 1, std::nullopt, true},
+    {"OutputFull", {.input = "word", .out = Out::full}, "", 1, "", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Wordio, ::testing::ValuesIn(cases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// A word of any length is stored and echoed whole: the longest that an
+// 80-character buffer could hold, one past it, and far longer ones.
+class WordioLong : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(WordioLong, WordIsStoredAndEchoedWhole)
+{
+    std::string word(GetParam(), 'x');
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        word[i] = "abcdefghijklmnopqrstuvwxyz0123456789"[i % 36];
+    }
+    const harness::Result r = harness::run(PROGRAM, {.input = word + "\n"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out == prompt + word) << "standard output differs; " << r.out.size() << " bytes";
+    EXPECT_TRUE(r.file("demo3.txt") == word) << "demo3.txt differs";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WordioLong,
+                         ::testing::Values(79, 80, std::size_t{1} << 20, std::size_t{64} << 20));
+
+// The prompt is shown before the program waits for the word: standard input
+// stays open, with nothing in it, until the prompt has arrived.
+TEST(WordioPrompt, ShowsBeforeReading)
+{
+    harness::Session program(PROGRAM);
+    ASSERT_TRUE(program.wait_for_output(prompt, std::chrono::seconds(20)));
+    program.send("typed\n");
+    const harness::Result r = program.finish();
+    EXPECT_EQ(r.out, prompt + "typed");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.file("demo3.txt"), "typed");
+}
+
+// Generated inputs: random bytes with random white space around them. The
+// file holds exactly the first white-space-delimited word of the input, and
+// standard output is the prompt line and that word.
+TEST(WordioProperty, StoresAndEchoesTheFirstWord)
+{
+    constexpr std::string_view space = " \t\n\v\f\r";
+    std::mt19937 random(20261221); // fixed, so that a failure can be repeated
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<int> count(0, 12);
+    for (int run = 0; run < 300; ++run) {
+        std::string input;
+        for (int part = count(random) % 4; part >= 0; --part) {
+            for (int n = count(random); n > 0; --n) {
+                input += space[static_cast<std::size_t>(count(random)) % space.size()];
+            }
+            for (int n = count(random) * count(random); n > 0; --n) {
+                const char b = static_cast<char>(byte(random));
+                if (!(harness::windows && b == '\x1A')) { // Ctrl-Z ends text on Windows
+                    input += b;
+                }
+            }
+        }
+        const std::size_t from = std::min(input.find_first_not_of(space), input.size());
+        const std::size_t to = std::min(input.find_first_of(space, from), input.size());
+        const std::string word = input.substr(from, to - from);
+
+        const harness::Result r = harness::run(PROGRAM, {.input = input});
+        ASSERT_EQ(r.status, 0) << "run " << run;
+        ASSERT_EQ(r.out, prompt + word) << "run " << run;
+        ASSERT_EQ(r.file("demo3.txt"), word) << "run " << run;
+    }
+}
+
+} // namespace

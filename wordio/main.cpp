@@ -1,0 +1,90 @@
+// wordio: asks for a word, stores it character by character in a file through
+// one stream open for both writing and reading, moves that stream back to the
+// start of the file and echoes what the file holds.
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+int main()
+{
+    // 0. With standard output closed, the file opened next would take its
+    //    place, and the prompt would be written into the file. Stop at once:
+    //    there is nobody to tell.
+    errno = 0;
+    if (std::ftell(stdout) < 0 && errno == EBADF) {
+        return 1;
+    }
+
+    // 1. Create the file, or empty it if it exists. out stays open, and is
+    //    never written, until the program ends.
+    std::ofstream out("demo3.txt", std::ios::out | std::ios::trunc);
+    if (out.fail()) {
+        std::cout << "Cannot open file" << std::endl;
+        return 1;
+    }
+
+    // 2. Prompt, flushed so that it shows before the program waits. If it
+    //    cannot be shown, there is nobody to ask.
+    if (!(std::cout << "Enter a string" << std::endl)) {
+        return 1;
+    }
+
+    // 3. Read one word: leading white space is skipped, and the white space
+    //    that ends the word stays unread. If input ends before any word, the
+    //    word is empty. A read error is not the end of the input.
+    std::string str;
+    std::cin >> str;
+    if (std::ferror(stdin) != 0) {
+        std::cout << "Cannot read input" << std::endl;
+        return 1;
+    }
+
+    // 4. The word's length.
+    const std::string::size_type len = str.size();
+
+    // 5. Open the same file for both reading and writing. This neither
+    //    creates nor empties it, and the position starts at the beginning.
+    std::fstream file("demo3.txt", std::ios::in | std::ios::out);
+    if (file.fail()) {
+        std::cout << "Cannot open file" << std::endl;
+        return 1;
+    }
+
+    // 6. Write the word one character at a time.
+    for (std::string::size_type i = 0; i < len; ++i) {
+        file.put(str[i]);
+    }
+
+    // 7. Move back to the start. This first writes out what the stream still
+    //    holds, so a write that failed shows here at the latest.
+    file.seekg(0);
+    if (file.fail()) {
+        std::cout << "Cannot write file" << std::endl;
+        return 1;
+    }
+
+    // 8. Echo the file one character at a time, adding nothing. The loop
+    //    ends at the end of the file or on a read error.
+    char ch = 0;
+    std::string::size_type echoed = 0;
+    while (file.get(ch)) {
+        std::cout << ch;
+        ++echoed;
+    }
+    // A read error, or a file that gave back other than the word written
+    // (one that discards what it is given, say), is a failed round trip.
+    if (file.bad() || echoed != len) {
+        std::cout << "Cannot read file" << std::endl;
+        return 1;
+    }
+
+    // 9. Close the file.
+    file.close();
+
+    // 10. Done; out is closed as the program ends. The echo is still
+    //     buffered: if standard output cannot take it, that is a failure too.
+    return std::cout.flush() ? 0 : 1;
+}
