@@ -11,12 +11,16 @@
 int main()
 {
     // 0. With standard output closed, the file opened next would take its
-    //    place, and the prompt would be written into the file. Stop at once:
-    //    there is nobody to tell.
+    //    descriptor, and the prompt would be written into the file. Stop at
+    //    once: there is nobody to tell. (Only where descriptors work so: a
+    //    Windows console cannot be repositioned, and its runtime may report
+    //    that in the same words as a closed stream.)
+#ifndef _WIN32
     errno = 0;
     if (std::ftell(stdout) < 0 && errno == EBADF) {
         return 1;
     }
+#endif
 
     // 1. Create the file, or empty it if it exists. out stays open, and is
     //    never written, until the program ends.
