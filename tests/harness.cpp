@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -99,11 +101,8 @@ Scratch fresh_scratch()
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = info != nullptr ? std::string(info->test_suite_name()) + "." + info->name()
                                        : std::string("outside-a-test");
-    for (char& c : name) {
-        if (c == '/' || c == '\\') {
-            c = '_';
-        }
-    }
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return c == '/' || c == '\\'; }, '_');
     const fs::path base = fs::current_path() / "scratch" / name;
     fs::remove_all(base);
     fs::create_directories(base / "work");
@@ -251,8 +250,8 @@ void start(const fs::path& program, const Scratch& s, const Options& options, bo
     // exec it only moves descriptors.
     int in = -1;
     if (piped) {
-        int ends[2];
-        if (::pipe2(ends, O_CLOEXEC) != 0) {
+        std::array<int, 2> ends{};
+        if (::pipe2(ends.data(), O_CLOEXEC) != 0) {
             throw std::runtime_error("cannot make a pipe");
         }
         in = ends[0];
@@ -271,11 +270,10 @@ void start(const fs::path& program, const Scratch& s, const Options& options, bo
     const int err = open_or_throw(s.err, O_WRONLY | O_CREAT | O_TRUNC);
 
     const std::vector<std::string> words = command_for(program);
-    std::vector<char*> argv;
-    for (const std::string& word : words) {
-        argv.push_back(const_cast<char*>(word.c_str()));
-    }
-    argv.push_back(nullptr);
+    // execvp takes its words as char*, but does not change them.
+    std::vector<char*> argv(words.size() + 1, nullptr);
+    std::transform(words.begin(), words.end(), argv.begin(),
+                   [](const std::string& word) { return const_cast<char*>(word.c_str()); });
     const std::string work = s.work.string();
 
     const pid_t pid = ::fork();

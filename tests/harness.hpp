@@ -30,6 +30,13 @@ inline constexpr std::string_view eol = windows ? "\r\n" : "\n";
 // prints them.
 std::string text(std::string_view lines);
 
+// On Windows a Ctrl-Z (0x1A) ends the input of a text stream, so a test's
+// input holds it nowhere it means a byte of data.
+inline constexpr bool ends_text(char c)
+{
+    return windows && c == '\x1A';
+}
+
 // Why a case that needs a Unix device (/dev/full, /dev/null) or a closed or
 // odd standard stream does not run on Windows.
 inline constexpr const char* unix_only =

@@ -92,6 +92,7 @@ const Case cases[] = {
      true},
     // recordio reads no input: whatever standard input is does not matter.
     {"InputClosed", {.in = In::closed}, printed, 0, record, true},
+    {"InputIsADirectory", {.in = In::directory}, printed, 0, record, true},
     // Nobody can be told, but the exit status says it; the file is whole.
     {"OutputClosed", {.out = Out::closed}, "", 1, record, true},
     {"OutputFull", {.out = Out::full}, "", 1, record, true},

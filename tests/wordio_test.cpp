@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <optional>
@@ -57,9 +58,9 @@ std::string odd_bytes()
                         "e"; // UTF-8 text
     for (int b = 0x01; b <= 0xFF; ++b) {
         const bool space = b == ' ' || (b >= '\t' && b <= '\r');
-        // On Windows a text stream ends at Ctrl-Z (0x1A).
-        if (!space && !(harness::windows && b == 0x1A)) {
-            bytes += static_cast<char>(b);
+        const char c = static_cast<char>(b);
+        if (!space && !harness::ends_text(c)) {
+            bytes += c;
         }
     }
     return bytes;
@@ -125,6 +126,7 @@ TEST_P(WordioLong, WordIsStoredAndEchoedWhole)
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.out == prompt + word) << "standard output differs; " << r.out.size() << " bytes";
     EXPECT_TRUE(r.file("demo3.txt") == word) << "demo3.txt differs";
+    EXPECT_EQ(r.err, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WordioLong,
@@ -141,38 +143,52 @@ TEST(WordioPrompt, ShowsBeforeReading)
     EXPECT_EQ(r.out, prompt + "typed");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.file("demo3.txt"), "typed");
+    EXPECT_EQ(r.err, "");
 }
 
 // Generated inputs: random bytes with random white space around them. The
 // file holds exactly the first white-space-delimited word of the input, and
 // standard output is the prompt line and that word.
-TEST(WordioProperty, StoresAndEchoesTheFirstWord)
+constexpr std::string_view white_space = " \t\n\v\f\r";
+
+std::string generated_input(std::mt19937& random)
 {
-    constexpr std::string_view space = " \t\n\v\f\r";
-    std::mt19937 random(20261221); // fixed, so that a failure can be repeated
     std::uniform_int_distribution<int> byte(0, 255);
     std::uniform_int_distribution<int> count(0, 12);
-    for (int run = 0; run < 300; ++run) {
-        std::string input;
-        for (int part = count(random) % 4; part >= 0; --part) {
-            for (int n = count(random); n > 0; --n) {
-                input += space[static_cast<std::size_t>(count(random)) % space.size()];
-            }
-            for (int n = count(random) * count(random); n > 0; --n) {
-                const char b = static_cast<char>(byte(random));
-                if (!(harness::windows && b == '\x1A')) { // Ctrl-Z ends text on Windows
-                    input += b;
-                }
+    std::string input;
+    for (int part = count(random) % 4; part >= 0; --part) {
+        for (int n = count(random); n > 0; --n) {
+            input += white_space[static_cast<std::size_t>(count(random)) % white_space.size()];
+        }
+        for (int n = count(random) * count(random); n > 0; --n) {
+            const char b = static_cast<char>(byte(random));
+            if (!harness::ends_text(b)) {
+                input += b;
             }
         }
-        const std::size_t from = std::min(input.find_first_not_of(space), input.size());
-        const std::size_t to = std::min(input.find_first_of(space, from), input.size());
-        const std::string word = input.substr(from, to - from);
+    }
+    return input;
+}
 
+std::string first_word(const std::string& input)
+{
+    const std::size_t from = std::min(input.find_first_not_of(white_space), input.size());
+    const std::size_t to = std::min(input.find_first_of(white_space, from), input.size());
+    return input.substr(from, to - from);
+}
+
+TEST(WordioProperty, StoresAndEchoesTheFirstWord)
+{
+    // A fixed seed, so that a failure can be repeated.
+    std::mt19937 random(20261221); // NOLINT(cert-msc32-c,cert-msc51-cpp)
+    for (int run = 0; run < 300; ++run) {
+        const std::string input = generated_input(random);
+        const std::string word = first_word(input);
         const harness::Result r = harness::run(PROGRAM, {.input = input});
         ASSERT_EQ(r.status, 0) << "run " << run;
         ASSERT_EQ(r.out, prompt + word) << "run " << run;
         ASSERT_EQ(r.file("demo3.txt"), word) << "run " << run;
+        ASSERT_EQ(r.err, "") << "run " << run;
     }
 }
 
