@@ -78,6 +78,23 @@ void write_file(const fs::path& path, std::string_view bytes)
     }
 }
 
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+void check(const fs::path& program, const Case& c, const fs::path& file)
+{
+    if (windows && c.unix_only) {
+        GTEST_SKIP() << unix_only;
+    }
+    const Result r = run(program, c.options);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.file(file), c.file);
+}
+
 std::optional<std::string> Result::file(const fs::path& name) const
 {
     return read_file(dir / name);

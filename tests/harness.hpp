@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -88,6 +89,27 @@ struct Result {
     // is no regular file by that name.
     [[nodiscard]] std::optional<std::string> file(const std::filesystem::path& name) const;
 };
+
+// One row of a program's table of cases: what the program is given, and all
+// that it must show.
+struct Case {
+    const char* name; // the test's name
+    Options options;
+    std::string out;                 // standard output, byte for byte
+    int status;                      // exit status
+    std::optional<std::string> file; // the program's file afterwards; nothing: no such file
+    bool unix_only = false;          // skipped on Windows, for the reason unix_only gives
+};
+
+// Prints a case as its name, in GoogleTest's messages.
+void PrintTo(const Case& c, std::ostream* os);
+
+// The test name of a case, for INSTANTIATE_TEST_SUITE_P.
+inline constexpr auto case_name = [](const auto& test) { return std::string(test.param.name); };
+
+// Runs program as the case says and checks its standard output, that its
+// standard error stays empty, its exit status and the file called file.
+void check(const std::filesystem::path& program, const Case& c, const std::filesystem::path& file);
 
 // Runs program once, to the end, in a fresh scratch folder named after the
 // current test. The folder stays until the test's next run, for a look.

@@ -15,36 +15,15 @@ namespace {
 
 const std::string lines = text("Orvi 45262\nKalde 45165\nDorvane 44500\n");
 
-struct Case {
-    const char* name;
-    harness::Options options;
-    std::string out;
-    int status;
-    std::optional<std::string> file; // "Test.txt" afterwards; nothing: no such file
-    bool unix_only = false;
-};
-
-void PrintTo(const Case& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class Linesio : public ::testing::TestWithParam<Case> {};
+class Linesio : public ::testing::TestWithParam<harness::Case> {};
 
 TEST_P(Linesio, PrintsAndLeaves)
 {
-    const Case& c = GetParam();
-    if (harness::windows && c.unix_only) {
-        GTEST_SKIP() << harness::unix_only;
-    }
-    const harness::Result r = harness::run(PROGRAM, c.options);
-    EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.file("Test.txt"), c.file);
+    harness::check(PROGRAM, GetParam(), "Test.txt");
 }
 
-const Case cases[] = {
+// Each case's file is "Test.txt".
+const harness::Case cases[] = {
     {"NormalRun", {}, lines, 0, lines},
     {"LongerOldFileIsReplaced",
      {.setup = harness::file_at("Test.txt", "an old file, longer than the lines that "
@@ -84,7 +63,6 @@ const Case cases[] = {
     {"OutputFull", {.out = Out::full}, "", 1, lines, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, Linesio, ::testing::ValuesIn(cases),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Linesio, ::testing::ValuesIn(cases), harness::case_name);
 
 } // namespace

@@ -22,21 +22,7 @@ const std::string record =
     std::string("Kalde") + std::string(35, '\0') + "\xFE\x03" + std::string(2, '\0');
 const std::string printed = text("Kalde\n") + "1022";
 
-struct Case {
-    const char* name;
-    harness::Options options;
-    std::string out;
-    int status;
-    std::optional<std::string> file; // the record file afterwards; nothing: none
-    bool unix_only = false;
-};
-
-void PrintTo(const Case& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class Recordio : public ::testing::TestWithParam<Case> {
+class Recordio : public ::testing::TestWithParam<harness::Case> {
   protected:
     // On Windows the record file lies outside the scratch folder, in the
     // root of drive C: no case may find one that an earlier case left.
@@ -54,18 +40,11 @@ class Recordio : public ::testing::TestWithParam<Case> {
 
 TEST_P(Recordio, PrintsAndLeaves)
 {
-    const Case& c = GetParam();
-    if (harness::windows && c.unix_only) {
-        GTEST_SKIP() << harness::unix_only;
-    }
-    const harness::Result r = harness::run(PROGRAM, c.options);
-    EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.file(record_file), c.file);
+    harness::check(PROGRAM, GetParam(), record_file);
 }
 
-const Case cases[] = {
+// Each case's file is the record file.
+const harness::Case cases[] = {
     {"NormalRun", {}, printed, 0, record},
     {"LongerOldFileIsCut",
      {.setup = harness::file_at(record_file, std::string(1000, '\n'))},
@@ -98,7 +77,6 @@ const Case cases[] = {
     {"OutputFull", {.out = Out::full}, "", 1, record, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, Recordio, ::testing::ValuesIn(cases),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Recordio, ::testing::ValuesIn(cases), harness::case_name);
 
 } // namespace

@@ -21,33 +21,11 @@ namespace {
 
 const std::string prompt = text("Enter a string\n");
 
-struct Case {
-    const char* name;
-    harness::Options options;
-    std::string out;
-    int status;
-    std::optional<std::string> file; // "demo3.txt" afterwards; nothing: no such file
-    bool unix_only = false;
-};
-
-void PrintTo(const Case& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class Wordio : public ::testing::TestWithParam<Case> {};
+class Wordio : public ::testing::TestWithParam<harness::Case> {};
 
 TEST_P(Wordio, EchoesAndLeaves)
 {
-    const Case& c = GetParam();
-    if (harness::windows && c.unix_only) {
-        GTEST_SKIP() << harness::unix_only;
-    }
-    const harness::Result r = harness::run(PROGRAM, c.options);
-    EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.file("demo3.txt"), c.file);
+    harness::check(PROGRAM, GetParam(), "demo3.txt");
 }
 
 // Every byte that is not white space: controls, DEL, and all of 0x80 to
@@ -69,7 +47,8 @@ std::string odd_bytes()
 const std::string odd = odd_bytes();
 const std::string nul_inside("before\0after", 12);
 
-const Case cases[] = {
+// Each case's file is "demo3.txt".
+const harness::Case cases[] = {
     {"SecondWordIsNotRead", {.input = "alpha beta\n"}, prompt + "alpha", 0, "alpha"},
     {"LeadingWhiteSpaceIsSkipped", {.input = "  \t\n\n \t\v\fword\t"}, prompt + "word", 0, "word"},
     {"WordAtEndOfInput", {.input = "last"}, prompt + "last", 0, "last"},
@@ -109,8 +88,7 @@ const Case cases[] = {
     {"OutputFull", {.input = "word", .out = Out::full}, "", 1, "", true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, Wordio, ::testing::ValuesIn(cases),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Wordio, ::testing::ValuesIn(cases), harness::case_name);
 
 // A word of any length is stored and echoed whole: the longest that an
 // 80-character buffer could hold, one past it, and far longer ones.
