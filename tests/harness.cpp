@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -15,8 +16,8 @@
 #include <windows.h>
 #else
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -76,6 +77,25 @@ void write_file(const fs::path& path, std::string_view bytes)
     if (!out.flush()) {
         throw std::runtime_error("cannot write " + path.string());
     }
+}
+
+// GCC says that AddressSanitizer is on with a macro, Clang through
+// __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define HARNESS_SANITIZED 1
+#elif defined(__clang__)
+#if __has_feature(address_sanitizer)
+#define HARNESS_SANITIZED 1
+#endif
+#endif
+
+bool checked()
+{
+#ifdef HARNESS_SANITIZED
+    return true;
+#else
+    return std::getenv("PROGRAM_WRAPPER") != nullptr;
+#endif
 }
 
 void PrintTo(const Case& c, std::ostream* os)
@@ -153,7 +173,7 @@ HANDLE open_inheritable(const fs::path& path, DWORD access, DWORD disposition)
 void start(const fs::path& program, const Scratch& s, const Options& options, bool piped,
            Session::Child& child)
 {
-    if (options.in != In::bytes || options.out != Out::captured) {
+    if (options.in != In::bytes || options.out != Out::captured || options.address_space != 0) {
         throw std::logic_error(unix_only);
     }
     HANDLE in = nullptr;
@@ -292,6 +312,7 @@ void start(const fs::path& program, const Scratch& s, const Options& options, bo
     std::transform(words.begin(), words.end(), argv.begin(),
                    [](const std::string& word) { return const_cast<char*>(word.c_str()); });
     const std::string work = s.work.string();
+    const rlimit address_space{options.address_space, options.address_space};
 
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -299,7 +320,8 @@ void start(const fs::path& program, const Scratch& s, const Options& options, bo
         // overwritten before it is moved.
         if ((in >= 0 ? ::dup2(in, 0) : ::close(0)) < 0 ||
             (out >= 0 ? ::dup2(out, 1) : ::close(1)) < 0 || ::dup2(err, 2) < 0 ||
-            ::chdir(work.c_str()) != 0) {
+            ::chdir(work.c_str()) != 0 ||
+            (options.address_space != 0 && ::setrlimit(RLIMIT_AS, &address_space) != 0)) {
             ::_exit(126);
         }
         ::execvp(argv[0], argv.data());

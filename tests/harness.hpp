@@ -7,6 +7,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -43,6 +44,13 @@ inline constexpr bool ends_text(char c)
 inline constexpr const char* unix_only =
     "needs /dev/full, /dev/null or a closed standard stream, which Windows does not have";
 
+// Whether the programs run under a checker that needs far more address space
+// than they do (the sanitizers, or valgrind through PROGRAM_WRAPPER), so that
+// a case that limits it would measure the checker; and why it is skipped.
+bool checked();
+inline constexpr const char* checker_needs_memory =
+    "the sanitizers and valgrind need far more address space than the limit allows";
+
 // Where recordio keeps its record: in the root of drive C on Windows (under
 // Wine, the test prefix's drive_c), in the working directory elsewhere. Like
 // every file name here, it is taken relative to the program's working
@@ -77,6 +85,9 @@ struct Options {
     In in = In::bytes;
     Out out = Out::captured;
     Setup setup;
+    // The most address space the program may take, in bytes; 0: no limit of
+    // the test's own. Unix only.
+    std::size_t address_space = 0;
 };
 
 struct Result {

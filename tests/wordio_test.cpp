@@ -46,6 +46,7 @@ std::string odd_bytes()
 
 const std::string odd = odd_bytes();
 const std::string nul_inside("before\0after", 12);
+const std::string nuls(3, '\0');
 
 // Each case's file is "demo3.txt".
 const harness::Case cases[] = {
@@ -79,6 +80,20 @@ const harness::Case cases[] = {
      1,
      std::nullopt,
      true},
+    // A file that gives back other bytes than the word, or more of them,
+    // without end: the echo stops at the first byte that is not the word's.
+    {"FileGivesBackOtherBytes",
+     {.input = "word", .setup = harness::link_at("demo3.txt", "/dev/zero")},
+     prompt + text("Cannot read file\n"),
+     1,
+     std::nullopt,
+     true},
+    {"FileGivesBackMoreThanTheWord",
+     {.input = nuls + "\n", .setup = harness::link_at("demo3.txt", "/dev/zero")},
+     prompt + nuls + text("Cannot read file\n"),
+     1,
+     std::nullopt,
+     true},
     {"InputClosed", {.in = In::closed}, prompt + text("Cannot read input\n"), 1, "", true},
     {"InputIsADirectory", {.in = In::directory}, prompt + text("Cannot read input\n"), 1, "", true},
     // Nobody can be told, but the exit status says it. With standard output
@@ -109,6 +124,46 @@ TEST_P(WordioLong, WordIsStoredAndEchoedWhole)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WordioLong,
                          ::testing::Values(79, 80, std::size_t{1} << 20, std::size_t{64} << 20));
+
+// A file that gives back random bytes: what is echoed is a prefix of the
+// word, and the program ends, however much the file would give.
+TEST(WordioEcho, FileOfRandomBytesEchoesAPrefixOfTheWord)
+{
+    if (harness::windows) {
+        GTEST_SKIP() << harness::unix_only;
+    }
+    const std::string word = "random";
+    const std::string failed = text("Cannot read file\n");
+    const harness::Result r = harness::run(
+        PROGRAM, {.input = word, .setup = harness::link_at("demo3.txt", "/dev/urandom")});
+    EXPECT_EQ(r.status, 1);
+    ASSERT_GE(r.out.size(), prompt.size() + failed.size()) << r.out;
+    EXPECT_EQ(r.out.substr(0, prompt.size()), prompt);
+    EXPECT_EQ(r.out.substr(r.out.size() - failed.size()), failed);
+    const std::string echo =
+        r.out.substr(prompt.size(), r.out.size() - prompt.size() - failed.size());
+    EXPECT_EQ(word.substr(0, echo.size()), echo);
+    EXPECT_EQ(r.err, "");
+}
+
+// A word that memory cannot hold is not stored or echoed in part: the
+// program's address space is limited to a third of the word.
+TEST(WordioMemory, WordThatMemoryCannotHoldIsNotStored)
+{
+    if (harness::windows) {
+        GTEST_SKIP() << harness::unix_only;
+    }
+    if (harness::checked()) {
+        GTEST_SKIP() << harness::checker_needs_memory;
+    }
+    constexpr std::size_t limit = std::size_t{32} << 20;
+    const harness::Result r =
+        harness::run(PROGRAM, {.input = std::string(3 * limit, 'm'), .address_space = limit});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, prompt + text("Cannot read input\n"));
+    EXPECT_EQ(r.file("demo3.txt"), "");
+    EXPECT_EQ(r.err, "");
+}
 
 // The prompt is shown before the program waits for the word: standard input
 // stays open, with nothing in it, until the prompt has arrived.

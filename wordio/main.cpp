@@ -10,7 +10,12 @@
 
 int main()
 {
-    // 0. With standard output closed, the file opened next would take its
+    // 0. The standard streams go their own way, not through C's stdio: each
+    //    byte then costs a stream call, not two or three calls of C's stdin
+    //    and stdout. This must come before the first stream operation.
+    std::ios_base::sync_with_stdio(false);
+
+    //    With standard output closed, the file opened next would take its
     //    descriptor, and the prompt would be written into the file. Stop at
     //    once: there is nobody to tell. (Only where descriptors work so: a
     //    Windows console cannot be repositioned, and its runtime may report
@@ -38,10 +43,13 @@ int main()
 
     // 3. Read one word: leading white space is skipped, and the white space
     //    that ends the word stays unread. If input ends before any word, the
-    //    word is empty. A read error is not the end of the input.
+    //    word is empty. A word that could not be read whole (a read error,
+    //    or memory running out as str grows) leaves std::cin bad, or, where
+    //    the library reads through C's stdio, stdin in error: either way,
+    //    what str holds is not the word.
     std::string str;
     std::cin >> str;
-    if (std::ferror(stdin) != 0) {
+    if (std::cin.bad() || std::ferror(stdin) != 0) {
         std::cout << "Cannot read input" << std::endl;
         return 1;
     }
@@ -70,17 +78,20 @@ int main()
         return 1;
     }
 
-    // 8. Echo the file one character at a time, adding nothing. The loop
-    //    ends at the end of the file or on a read error.
+    // 8. Echo the file one character at a time, adding nothing, as long as
+    //    it gives back the word: a byte that differs from the word's byte at
+    //    that place is not printed, and neither is one past the word's end.
+    //    So the echo is always a prefix of the word, and it ends however
+    //    much the file would give (a device that never ends, say).
     char ch = 0;
     std::string::size_type echoed = 0;
-    while (file.get(ch)) {
+    while (echoed < len && file.get(ch) && ch == str[echoed]) {
         std::cout << ch;
         ++echoed;
     }
     // A read error, or a file that gave back other than the word written
-    // (one that discards what it is given, say), is a failed round trip.
-    if (file.bad() || echoed != len) {
+    // (fewer bytes, other ones, or more), is a failed round trip.
+    if (echoed != len || file.get(ch) || file.bad()) {
         std::cout << "Cannot read file" << std::endl;
         return 1;
     }
