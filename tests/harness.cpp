@@ -6,7 +6,10 @@
 #include <array>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
+#include <iostream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -115,6 +118,117 @@ void check(const fs::path& program, const Case& c, const fs::path& file)
     EXPECT_EQ(r.file(file), c.file);
 }
 
+std::vector<Kind> kinds()
+{
+    std::vector<Kind> all;
+    for (const bool output : {false, true}) {
+        const std::initializer_list<Kind> on = {
+            {"openat", output, "EIO"},   {"read", output, "EIO"},  {"write", output, "EIO"},
+            {"write", output, "ENOSPC"}, {"lseek", output, "EIO"}, {"close", output, "EIO"},
+            {"ftruncate", output, "EIO"}};
+        all.insert(all.end(), on);
+    }
+    return all;
+}
+
+void PrintTo(const Kind& k, std::ostream* os)
+{
+    *os << k.call << (k.output ? " on standard output, " : " on the file, ") << k.error;
+}
+
+namespace {
+
+// Whether the failed call of a trace closed a descriptor that was opened
+// only for reading.
+bool closed_a_reader(const std::string& trace)
+{
+    std::map<std::string, std::string> opened; // descriptor: the call that opened it
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("openat(")) {
+            opened[line.substr(line.rfind(" = ") + 3)] = line;
+        } else if (line.starts_with("close(") && line.ends_with("(INJECTED)")) {
+            const std::string fd = line.substr(6, line.find(')') - 6);
+            return opened[fd].find("O_RDONLY") != std::string::npos;
+        }
+    }
+    return false;
+}
+
+// Whether out is a part of a normal run's output from its start, then one of
+// the program's messages and a line end.
+bool stopped_with_a_message(const std::string& out, const Normal& normal)
+{
+    if (!out.ends_with(eol)) {
+        return false;
+    }
+    const std::string_view shown(out.data(), out.size() - eol.size());
+    return std::any_of(
+        normal.messages.begin(), normal.messages.end(), [&](const std::string& message) {
+            return shown.ends_with(message) &&
+                   normal.out.starts_with(shown.substr(0, shown.size() - message.size()));
+        });
+}
+
+// What a run of a sweep did against the rules; nothing if it kept them.
+std::string broken_rule(const Result& r, const Normal& normal, const Kind& kind)
+{
+    const std::optional<std::string> file = r.file(normal.file);
+    const bool as_normal = r.status == 0 && r.out == normal.out && file == normal.file_bytes;
+    if (!r.err.empty()) {
+        return "it wrote to standard error";
+    }
+    if (!r.injected) {
+        return as_normal ? "" : "with no such call, the run is not a normal one";
+    }
+    if (kind.output && kind.call == "write") {
+        if (r.status != 1) {
+            return "a failed write of standard output did not end with status 1";
+        }
+        const bool whole = file == normal.file_bytes ||
+                           (r.out.empty() && normal.first_file && file == normal.first_file);
+        return whole ? "" : "a failed write of standard output left the file cut short";
+    }
+    if (kind.output) {
+        return as_normal ? ""
+                         : "a failed call on standard output that writes nothing changed the run";
+    }
+    if (as_normal && kind.call == "close" && closed_a_reader(r.trace)) {
+        return "";
+    }
+    if (r.status != 1) {
+        return "a failed call on the file did not end with status 1";
+    }
+    return stopped_with_a_message(r.out, normal)
+               ? ""
+               : "standard output is not a part of a normal run's, then a message";
+}
+
+} // namespace
+
+void sweep(const fs::path& program, const Normal& normal, const Kind& kind)
+{
+    if (windows || std::getenv("PROGRAM_WRAPPER") != nullptr) {
+        GTEST_SKIP() << needs_strace;
+    }
+    constexpr int most = 1000;
+    for (int nth = 1; nth <= most; ++nth) {
+        const Fault fault{kind.call, kind.output ? "" : normal.file, kind.error, nth};
+        const Result r = run(program, {.input = normal.input, .fault = fault});
+        EXPECT_EQ(broken_rule(r, normal, kind), "")
+            << "call " << nth << ": status " << r.status << ", standard output \"" << r.out
+            << "\", standard error \"" << r.err << "\", trace:\n"
+            << r.trace;
+        if (!r.injected) {
+            // What failed is also put on record, for the reader of a run.
+            ::testing::Test::RecordProperty("injected", nth - 1);
+            std::cout << nth - 1 << " failures injected\n";
+            return;
+        }
+    }
+    ADD_FAILURE() << "the program makes more than " << most << " such calls";
+}
+
 std::optional<std::string> Result::file(const fs::path& name) const
 {
     return read_file(dir / name);
@@ -125,12 +239,12 @@ namespace {
 // The scratch folder of the current test, emptied: the program's working
 // directory "work", with its standard streams kept beside it.
 struct Scratch {
-    fs::path work, in, out, err;
+    fs::path work, in, out, err, trace;
 };
 
 Scratch scratch_at(const fs::path& base)
 {
-    return {base / "work", base / "stdin", base / "stdout", base / "stderr"};
+    return {base / "work", base / "stdin", base / "stdout", base / "stderr", base / "trace"};
 }
 
 Scratch fresh_scratch()
@@ -173,7 +287,8 @@ HANDLE open_inheritable(const fs::path& path, DWORD access, DWORD disposition)
 void start(const fs::path& program, const Scratch& s, const Options& options, bool piped,
            Session::Child& child)
 {
-    if (options.in != In::bytes || options.out != Out::captured || options.address_space != 0) {
+    if (options.in != In::bytes || options.out != Out::captured || options.address_space != 0 ||
+        options.fault) {
         throw std::logic_error(unix_only);
     }
     HANDLE in = nullptr;
@@ -253,11 +368,34 @@ namespace {
 
 // The command that runs a program: the program itself, after the words of
 // PROGRAM_WRAPPER (separated by ';') when that is set, for running each
-// program under a checker such as valgrind.
-std::vector<std::string> command_for(const fs::path& program)
+// program under a checker such as valgrind; or, to fail one of its calls,
+// under strace.
+std::vector<std::string> command_for(const fs::path& program, const Scratch& s,
+                                     const Options& options)
 {
     std::vector<std::string> words;
-    if (const char* wrapper = std::getenv("PROGRAM_WRAPPER")) {
+    if (const auto& fault = options.fault) {
+        if (std::getenv("PROGRAM_WRAPPER") != nullptr) {
+            throw std::logic_error(needs_strace);
+        }
+        // strace matches a call that names a file by the name as given, and
+        // one on a descriptor by the absolute name of the file it is open
+        // on: the program's file goes by both.
+        const fs::path path = fault->path.empty() ? s.out : s.work / fault->path;
+        words = {"strace", "-o", s.trace.string(), "-P", path.string()};
+        if (!fault->path.empty()) {
+            words.insert(words.end(), {"-P", fault->path.string()});
+        }
+        words.insert(words.end(), {"-e", "trace=openat,read,write,lseek,close,ftruncate", "-e",
+                                   "inject=" + fault->call + ":error=" + fault->error +
+                                       ":when=" + std::to_string(fault->nth)});
+#ifdef HARNESS_SANITIZED
+        // LeakSanitizer does not run under ptrace; the other checks do.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        words.insert(words.end(), {"-E", std::string("ASAN_OPTIONS=") +
+                                             (asan != nullptr ? asan : "") + ":detect_leaks=0"});
+#endif
+    } else if (const char* wrapper = std::getenv("PROGRAM_WRAPPER")) {
         std::istringstream list(wrapper);
         for (std::string word; std::getline(list, word, ';');) {
             if (!word.empty()) {
@@ -306,7 +444,7 @@ void start(const fs::path& program, const Scratch& s, const Options& options, bo
     }
     const int err = open_or_throw(s.err, O_WRONLY | O_CREAT | O_TRUNC);
 
-    const std::vector<std::string> words = command_for(program);
+    const std::vector<std::string> words = command_for(program, s, options);
     // execvp takes its words as char*, but does not change them.
     std::vector<char*> argv(words.size() + 1, nullptr);
     std::transform(words.begin(), words.end(), argv.begin(),
@@ -386,6 +524,14 @@ Result collect(const Scratch& s, int status)
     r.err = read_file(s.err).value_or("");
     r.status = status;
     r.dir = s.work;
+    r.trace = read_file(s.trace).value_or("");
+    r.injected = r.trace.find("(INJECTED)") != std::string::npos;
+    // strace says on standard error how it resolved a relative name; that
+    // line is strace's, not the program's.
+    constexpr std::string_view notice = "strace: Requested path \"";
+    while (r.err.starts_with(notice)) {
+        r.err.erase(0, r.err.find('\n') + 1);
+    }
     return r;
 }
 

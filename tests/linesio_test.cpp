@@ -65,4 +65,20 @@ const harness::Case cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Linesio, ::testing::ValuesIn(cases), harness::case_name);
 
+// Every call on Test.txt and on standard output, failed in turn.
+class LinesioFaults : public ::testing::TestWithParam<harness::Kind> {};
+
+TEST_P(LinesioFaults, NothingPassesAsSuccess)
+{
+    harness::sweep(PROGRAM,
+                   {.file = "Test.txt",
+                    .out = lines,
+                    .file_bytes = lines,
+                    .messages = {"File not opened", "File not written", "File not read"}},
+                   GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sweep, LinesioFaults, ::testing::ValuesIn(harness::kinds()),
+                         harness::kind_name);
+
 } // namespace

@@ -79,4 +79,20 @@ const harness::Case cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Recordio, ::testing::ValuesIn(cases), harness::case_name);
 
+// Every call on the record file and on standard output, failed in turn.
+class RecordioFaults : public ::testing::TestWithParam<harness::Kind> {};
+
+TEST_P(RecordioFaults, NothingPassesAsSuccess)
+{
+    harness::sweep(PROGRAM,
+                   {.file = record_file,
+                    .out = printed,
+                    .file_bytes = record,
+                    .messages = {"Cannot open file", "Cannot write file", "Cannot read file"}},
+                   GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sweep, RecordioFaults, ::testing::ValuesIn(harness::kinds()),
+                         harness::kind_name);
+
 } // namespace

@@ -165,6 +165,26 @@ TEST(WordioMemory, WordThatMemoryCannotHoldIsNotStored)
     EXPECT_EQ(r.err, "");
 }
 
+// Every call on demo3.txt and on standard output, failed in turn. The file
+// is empty if the prompt could not be shown.
+class WordioFaults : public ::testing::TestWithParam<harness::Kind> {};
+
+TEST_P(WordioFaults, NothingPassesAsSuccess)
+{
+    harness::sweep(PROGRAM,
+                   {.input = "word\n",
+                    .file = "demo3.txt",
+                    .out = prompt + "word",
+                    .file_bytes = "word",
+                    .first_file = "",
+                    .messages = {"Cannot open file", "Cannot read input", "Cannot write file",
+                                 "Cannot read file"}},
+                   GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sweep, WordioFaults, ::testing::ValuesIn(harness::kinds()),
+                         harness::kind_name);
+
 // The prompt is shown before the program waits for the word: standard input
 // stays open, with nothing in it, until the prompt has arrived.
 TEST(WordioPrompt, ShowsBeforeReading)

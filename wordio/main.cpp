@@ -28,7 +28,7 @@ int main()
 #endif
 
     // 1. Create the file, or empty it if it exists. out stays open, and is
-    //    never written, until the program ends.
+    //    never written, until step 10.
     std::ofstream out("demo3.txt", std::ios::out | std::ios::trunc);
     if (out.fail()) {
         std::cout << "Cannot open file" << std::endl;
@@ -96,10 +96,24 @@ int main()
         return 1;
     }
 
-    // 9. Close the file.
+    // 9. Close the file. The echo left the stream at the end of the file,
+    //    so its state is cleared first: what is tested is the close alone.
+    //    A close can report a write that failed late (on a network file
+    //    system, say).
+    file.clear();
     file.close();
+    if (file.fail()) {
+        std::cout << "Cannot write file" << std::endl;
+        return 1;
+    }
 
-    // 10. Done; out is closed as the program ends. The echo is still
-    //     buffered: if standard output cannot take it, that is a failure too.
+    // 10. Close out, after file, and for the same reason test it, though it
+    //     wrote nothing. Done if standard output takes the echo, which is
+    //     still buffered.
+    out.close();
+    if (out.fail()) {
+        std::cout << "Cannot write file" << std::endl;
+        return 1;
+    }
     return std::cout.flush() ? 0 : 1;
 }
