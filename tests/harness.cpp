@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
@@ -138,18 +139,35 @@ void PrintTo(const Kind& k, std::ostream* os)
 
 namespace {
 
-// Whether the failed call of a trace closed a descriptor that was opened
-// only for reading.
-bool closed_a_reader(const std::string& trace)
+// Whether the failed call of a trace could have cost the program nothing:
+// the close of a descriptor opened only for reading, or a read or a seek on
+// one whose reads had already brought back as many bytes as the file holds
+// (the read that would find the end, or the seek with which C's stdio closes
+// a file that it read).
+bool harmless(const std::string& trace, std::size_t size)
 {
     std::map<std::string, std::string> opened; // descriptor: the call that opened it
+    std::map<std::string, std::size_t> got;    // descriptor: the bytes read through it
     std::istringstream lines(trace);
     for (std::string line; std::getline(lines, line);) {
-        if (line.starts_with("openat(")) {
-            opened[line.substr(line.rfind(" = ") + 3)] = line;
-        } else if (line.starts_with("close(") && line.ends_with("(INJECTED)")) {
-            const std::string fd = line.substr(6, line.find(')') - 6);
-            return opened[fd].find("O_RDONLY") != std::string::npos;
+        const std::size_t paren = line.find('(');
+        const std::size_t equals = line.rfind(" = ");
+        if (paren == std::string::npos || equals == std::string::npos) {
+            continue; // not a call: a signal, or the program's end
+        }
+        const std::string call = line.substr(0, paren);
+        const std::string fd = line.substr(paren + 1, line.find_first_of(",)") - paren - 1);
+        const std::string result = line.substr(equals + 3);
+        if (line.ends_with("(INJECTED)")) {
+            if (call == "close") {
+                return opened[fd].find("O_RDONLY") != std::string::npos;
+            }
+            return (call == "read" || call == "lseek") && got[fd] >= size;
+        }
+        if (call == "openat") {
+            opened[result] = line;
+        } else if (call == "read" && std::isdigit(static_cast<unsigned char>(result[0])) != 0) {
+            got[fd] += std::stoul(result);
         }
     }
     return false;
@@ -193,7 +211,7 @@ std::string broken_rule(const Result& r, const Normal& normal, const Kind& kind)
         return as_normal ? ""
                          : "a failed call on standard output that writes nothing changed the run";
     }
-    if (as_normal && kind.call == "close" && closed_a_reader(r.trace)) {
+    if (as_normal && harmless(r.trace, normal.file_bytes.size())) {
         return "";
     }
     if (r.status != 1) {
@@ -539,7 +557,10 @@ Result collect(const Scratch& s, int status)
 
 Result run(const fs::path& program, const Options& options)
 {
-    const Scratch s = fresh_scratch();
+    Scratch s = fresh_scratch();
+    if (!options.directory.empty()) {
+        s.work = options.directory;
+    }
     if (options.setup) {
         options.setup(s.work);
     }

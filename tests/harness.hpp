@@ -106,6 +106,8 @@ struct Options {
     std::size_t address_space = 0;
     // A call to fail, if any. Linux only.
     std::optional<Fault> fault;
+    // The program's working directory, if not the scratch folder's own.
+    std::filesystem::path directory;
 };
 
 struct Result {
@@ -148,8 +150,11 @@ void check(const std::filesystem::path& program, const Case& c, const std::files
 //   - on the file: exit status 1, and standard output a part of a normal
 //     run's from its start, then one of the program's messages and a line
 //     end: nothing that did not make the round trip. The one exception is
-//     the close of a file opened only for reading (its data has come back
-//     whole): that run may also be a normal one;
+//     a failure that can cost nothing, once the data has come back whole:
+//     the close of a file opened only for reading, or a read or a seek after
+//     as many bytes as the file holds have been read (the read that would
+//     find the end, or the seek with which C's stdio closes a file it read).
+//     That run may also be a normal one;
 //   - writing standard output: exit status 1, and the file as a normal run
 //     leaves it; or, if nothing at all was shown, as the program's first
 //     step leaves it;

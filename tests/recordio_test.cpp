@@ -22,7 +22,7 @@ const std::string record =
     std::string("Kalde") + std::string(35, '\0') + "\xFE\x03" + std::string(2, '\0');
 const std::string printed = text("Kalde\n") + "1022";
 
-class Recordio : public ::testing::TestWithParam<harness::Case> {
+class RecordFile : public ::testing::Test {
   protected:
     // On Windows the record file lies outside the scratch folder, in the
     // root of drive C: no case may find one that an earlier case left.
@@ -37,6 +37,8 @@ class Recordio : public ::testing::TestWithParam<harness::Case> {
         SetUp();
     }
 };
+
+class Recordio : public RecordFile, public ::testing::WithParamInterface<harness::Case> {};
 
 TEST_P(Recordio, PrintsAndLeaves)
 {
@@ -78,6 +80,31 @@ const harness::Case cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Recordio, ::testing::ValuesIn(cases), harness::case_name);
+
+// On Windows, wordio run in the root of drive C uses the record file as its
+// demo3.txt. Each program empties the file before it writes it, so neither
+// finds what the other left.
+TEST_F(RecordFile, IsWordiosFileInTheRootOfDriveC)
+{
+    if (!harness::windows) {
+        GTEST_SKIP() << "only on Windows is the record file in the root of drive C";
+    }
+    const std::string prompt = text("Enter a string\n");
+    const harness::Options first{.input = "first\n", .directory = "C:\\"};
+    const harness::Options second{.input = "two\n", .directory = "C:\\"};
+    harness::Result r = harness::run(WORDIO, first);
+    EXPECT_EQ(r.out, prompt + "first");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(harness::read_file(record_file), "first");
+    r = harness::run(PROGRAM);
+    EXPECT_EQ(r.out, printed);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(harness::read_file(record_file), record);
+    r = harness::run(WORDIO, second);
+    EXPECT_EQ(r.out, prompt + "two");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(harness::read_file(record_file), "two");
+}
 
 // Every call on the record file and on standard output, failed in turn.
 class RecordioFaults : public ::testing::TestWithParam<harness::Kind> {};
