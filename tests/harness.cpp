@@ -233,6 +233,10 @@ void sweep(const fs::path& program, const Normal& normal, const Kind& kind)
     for (int nth = 1; nth <= most; ++nth) {
         const Fault fault{kind.call, kind.output ? "" : normal.file, kind.error, nth};
         const Result r = run(program, {.input = normal.input, .fault = fault});
+        if (r.status == 127 && r.trace.empty()) {
+            ADD_FAILURE() << "strace could not be started: is it installed?";
+            return;
+        }
         EXPECT_EQ(broken_rule(r, normal, kind), "")
             << "call " << nth << ": status " << r.status << ", standard output \"" << r.out
             << "\", standard error \"" << r.err << "\", trace:\n"
