@@ -90,20 +90,22 @@ TEST_F(RecordFile, IsWordiosFileInTheRootOfDriveC)
         GTEST_SKIP() << "only on Windows is the record file in the root of drive C";
     }
     const std::string prompt = text("Enter a string\n");
-    const harness::Options first{.input = "first\n", .directory = "C:\\"};
-    const harness::Options second{.input = "two\n", .directory = "C:\\"};
-    harness::Result r = harness::run(WORDIO, first);
-    EXPECT_EQ(r.out, prompt + "first");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(harness::read_file(record_file), "first");
-    r = harness::run(PROGRAM);
-    EXPECT_EQ(r.out, printed);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(harness::read_file(record_file), record);
-    r = harness::run(WORDIO, second);
-    EXPECT_EQ(r.out, prompt + "two");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(harness::read_file(record_file), "two");
+    const struct {
+        const char* program;
+        harness::Options options;
+        std::string out;
+        std::string file; // the record file afterwards
+    } runs[] = {
+        {WORDIO, {.input = "first\n", .directory = "C:\\"}, prompt + "first", "first"},
+        {PROGRAM, {}, printed, record},
+        {WORDIO, {.input = "two\n", .directory = "C:\\"}, prompt + "two", "two"},
+    };
+    for (const auto& run : runs) {
+        const harness::Result r = harness::run(run.program, run.options);
+        EXPECT_EQ(r.out, run.out);
+        EXPECT_EQ(r.status, 0) << run.out;
+        EXPECT_EQ(harness::read_file(record_file), run.file) << run.out;
+    }
 }
 
 // Every call on the record file and on standard output, failed in turn.
