@@ -40,10 +40,12 @@ inline constexpr bool ends_text(char c)
     return windows && c == '\x1A';
 }
 
-// Why a case that needs a Unix device (/dev/full, /dev/null) or a closed or
-// odd standard stream does not run on Windows.
+// Why a case that needs a Unix device (/dev/full, /dev/null, /dev/zero,
+// /dev/urandom), a closed or odd standard stream, or a limit on the address
+// space does not run on Windows.
 inline constexpr const char* unix_only =
-    "needs /dev/full, /dev/null or a closed standard stream, which Windows does not have";
+    "needs a Unix device (/dev/full, /dev/null, /dev/zero, /dev/urandom), a closed standard "
+    "stream or setrlimit, which Windows does not have";
 
 // Whether the programs run under a checker that needs far more address space
 // than they do (the sanitizers, or valgrind through PROGRAM_WRAPPER), so that
