@@ -10,14 +10,6 @@
 
 int main()
 {
-    // Windows matches file names without regard to case, so "test.txt" names
-    // the file just written as "Test.txt". Where case matters, "test.txt"
-    // would be some other file, so the reader uses the writer's name.
-#ifdef _WIN32
-    const char* const read_name = "test.txt";
-#else
-    const char* const read_name = "Test.txt";
-#endif
     // Each name carries its own trailing blank; the number follows it.
     const std::pair<const char*, int> rows[] = {
         {"Orvi ", 45262},
@@ -47,8 +39,10 @@ int main()
         return 1;
     }
 
-    // 5. Open the file again, for reading.
-    std::ifstream myfile(read_name);
+    // 5. Open the file again, for reading, by the name it was written as.
+    //    Where names match without regard to case, "test.txt" would be the
+    //    same file; where case matters, it would be some other file.
+    std::ifstream myfile("Test.txt");
 
     // 6. Stop if it could not be opened.
     if (!myfile.is_open()) {
@@ -56,17 +50,22 @@ int main()
         return 1;
     }
 
-    // 7. Print the file line by line. getline drops each line feed, so one is
-    //    put back; the loop ends at the end of the file or on a read error.
+    // 7. Read the file back line by line. A line is printed only if it is
+    //    the row written in its place, ended by its line end (getline drops
+    //    the line feed, so one is put back); reading stops at the first line
+    //    that is not. So what is printed has made the round trip, and it
+    //    ends however much the file would give.
     std::string line;
-    std::size_t count = 0;
-    while (std::getline(myfile, line)) {
+    std::size_t matched = 0;
+    while (matched < std::size(rows) && std::getline(myfile, line) && !myfile.eof() &&
+           line == rows[matched].first + std::to_string(rows[matched].second)) {
         std::cout << line << '\n';
-        ++count;
+        ++matched;
     }
-    // A read error, or a file that gave back other than the lines written
-    // (one that discards what it is given, say), is a failed round trip.
-    if (myfile.bad() || count != std::size(rows)) {
+    // Fewer lines, other lines, or more (the next read must find the end of
+    // the file), or a read error: the round trip failed.
+    if (matched != std::size(rows) || myfile.get() != std::ifstream::traits_type::eof() ||
+        myfile.bad()) {
         std::cout << "File not read" << std::endl;
         return 1;
     }

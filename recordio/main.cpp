@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <string_view>
@@ -64,15 +65,19 @@ int main()
         return 1;
     }
 
-    // 8. Read the record back in one block, into the same record. Fewer than
-    //    44 bytes is no record: print nothing of it.
-    if (!in.read(reinterpret_cast<char*>(&emp1), sizeof emp1)) {
+    // 8. Read the record back in one block, into the same record, and
+    //    compare it with the record as written; the next read must find the
+    //    end of the file. Fewer bytes, other bytes or more, or a read error:
+    //    that is no round trip, so nothing of it is printed.
+    const employee written = emp1;
+    if (!in.read(reinterpret_cast<char*>(&emp1), sizeof emp1) ||
+        std::memcmp(&emp1, &written, sizeof emp1) != 0 ||
+        in.get() != std::ifstream::traits_type::eof() || in.bad()) {
         std::cout << "Cannot read file" << std::endl;
         return 1;
     }
 
-    // 9. Print the name up to its NUL, but never past its field, whatever
-    //    the file held.
+    // 9. Print the name up to its NUL, but never past its field.
     const std::string_view name(emp1.name, sizeof emp1.name);
     std::cout << name.substr(0, name.find('\0')) << std::endl;
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
@@ -20,8 +21,11 @@
 #include <windows.h>
 #else
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -61,6 +65,81 @@ Setup link_at(fs::path name, fs::path target)
         fs::create_symlink(target, dir / name);
     };
 }
+
+OtherEnd::OtherEnd(std::string reply) : reply_(std::move(reply)) {}
+
+OtherEnd::~OtherEnd()
+{
+    finish();
+}
+
+#ifdef _WIN32
+
+Setup OtherEnd::at(fs::path /*name*/)
+{
+    throw std::logic_error(unix_only);
+}
+
+std::string OtherEnd::finish()
+{
+    return taken_;
+}
+
+#else
+
+Setup OtherEnd::at(fs::path name)
+{
+    return [this, name = std::move(name)](const fs::path& dir) {
+        fifo_ = dir / name;
+        if (::mkfifo(fifo_.c_str(), 0644) != 0) {
+            throw std::runtime_error("cannot make a FIFO at " + fifo_.string());
+        }
+        thread_ = std::thread([this] {
+            // A program that is gone before it reads the reply must not end
+            // the test with SIGPIPE: here the write fails instead.
+            sigset_t pipe_signal;
+            sigemptyset(&pipe_signal);
+            sigaddset(&pipe_signal, SIGPIPE);
+            pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+            // The descriptors are closed on exec, so that no program keeps
+            // an end of the FIFO open.
+            int fd = ::open(fifo_.c_str(), O_RDONLY | O_CLOEXEC);
+            std::array<char, 4096> buffer{};
+            for (ssize_t n = 0; fd >= 0 && (n = ::read(fd, buffer.data(), buffer.size())) > 0;) {
+                taken_.append(buffer.data(), static_cast<std::size_t>(n));
+            }
+            ::close(fd);
+            fd = ::open(fifo_.c_str(), O_WRONLY | O_CLOEXEC);
+            std::string_view rest = reply_;
+            for (ssize_t n = 0;
+                 fd >= 0 && !rest.empty() && (n = ::write(fd, rest.data(), rest.size())) > 0;) {
+                rest.remove_prefix(static_cast<std::size_t>(n));
+            }
+            ::close(fd);
+            done_ = true;
+        });
+    };
+}
+
+std::string OtherEnd::finish()
+{
+    // A program that did not open the file as many times as the other end
+    // waits for leaves it blocked in an open: opening the FIFO for both
+    // reading and writing releases either end, as often as it takes.
+    while (thread_.joinable() && !done_) {
+        const int fd = ::open(fifo_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+    return taken_;
+}
+
+#endif
 
 std::optional<std::string> read_file(const fs::path& path)
 {
@@ -181,11 +260,25 @@ bool stopped_with_a_message(const std::string& out, const Normal& normal)
         return false;
     }
     const std::string_view shown(out.data(), out.size() - eol.size());
-    return std::any_of(
-        normal.messages.begin(), normal.messages.end(), [&](const std::string& message) {
-            return shown.ends_with(message) &&
-                   normal.out.starts_with(shown.substr(0, shown.size() - message.size()));
-        });
+    return std::any_of(normal.messages.begin(), normal.messages.end(),
+                       [&](const std::string& message) {
+                           if (!shown.ends_with(message)) {
+                               return false;
+                           }
+                           // The message starts a line: after a part that does not end in
+                           // a line end, one comes first.
+                           std::string_view part = shown.substr(0, shown.size() - message.size());
+                           if (!part.empty() && !part.ends_with(eol)) {
+                               return false;
+                           }
+                           if (!part.empty() && !normal.out.starts_with(part)) {
+                               part.remove_suffix(eol.size());
+                               if (part.empty() || part.ends_with(eol)) {
+                                   return false;
+                               }
+                           }
+                           return normal.out.starts_with(part);
+                       });
 }
 
 // What a run of a sweep did against the rules; nothing if it kept them.
@@ -288,7 +381,8 @@ Scratch fresh_scratch()
 
 struct Session::Child {
     HANDLE process = nullptr;
-    HANDLE input = nullptr; // the write end of standard input's pipe
+    HANDLE input = nullptr;                   // the write end of standard input's pipe
+    std::optional<std::int64_t> input_offset; // not known here
 };
 
 namespace {
@@ -383,7 +477,9 @@ int wait(Session::Child& child)
 
 struct Session::Child {
     pid_t pid = -1;
-    int input = -1; // the write end of standard input's pipe
+    int input = -1;                           // the write end of standard input's pipe
+    int input_file = -1;                      // standard input, when it is a file
+    std::optional<std::int64_t> input_offset; // where that file stood at the end
 };
 
 namespace {
@@ -487,7 +583,14 @@ void start(const fs::path& program, const Scratch& s, const Options& options, bo
         ::execvp(argv[0], argv.data());
         ::_exit(127);
     }
-    for (const int fd : {in, out, err}) {
+    // Standard input, when it is a file, is kept open: the program shares
+    // its position, which tells afterwards how far the program read.
+    if (!piped && options.in == In::bytes) {
+        child.input_file = in;
+    } else if (in >= 0) {
+        ::close(in);
+    }
+    for (const int fd : {out, err}) {
         if (fd >= 0) {
             ::close(fd);
         }
@@ -530,6 +633,14 @@ int wait(Session::Child& child)
         }
     }
     child.pid = -1;
+    if (child.input_file >= 0) {
+        const off_t offset = ::lseek(child.input_file, 0, SEEK_CUR);
+        if (offset >= 0) {
+            child.input_offset = offset;
+        }
+        ::close(child.input_file);
+        child.input_file = -1;
+    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -571,7 +682,9 @@ Result run(const fs::path& program, const Options& options)
     write_file(s.in, options.input);
     Session::Child child;
     start(program, s, options, false, child);
-    return collect(s, wait(child));
+    Result r = collect(s, wait(child));
+    r.input_offset = child.input_offset;
+    return r;
 }
 
 Session::Session(const fs::path& program) : child_(std::make_unique<Child>())

@@ -6,8 +6,10 @@
 // here, once.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -15,6 +17,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace harness {
@@ -83,6 +86,33 @@ Setup file_at(std::filesystem::path name, std::string bytes);            // a fi
 Setup directory_at(std::filesystem::path name);                          // a directory
 Setup link_at(std::filesystem::path name, std::filesystem::path target); // a symbolic link
 
+// A FIFO in the place of a program's file, with the test on its other end:
+// it takes all that the program writes into the file, until the program
+// closes it, and gives back reply when the program opens the file again. So
+// the file gives back other bytes than were written into it. Unix only.
+class OtherEnd {
+  public:
+    explicit OtherEnd(std::string reply);
+    OtherEnd(const OtherEnd&) = delete;
+    OtherEnd& operator=(const OtherEnd&) = delete;
+    OtherEnd(OtherEnd&&) = delete;
+    OtherEnd& operator=(OtherEnd&&) = delete;
+    ~OtherEnd();
+
+    // The setup that makes the FIFO called name and starts the other end.
+    Setup at(std::filesystem::path name);
+    // Once the program has ended: waits for the other end and returns what
+    // the program wrote.
+    std::string finish();
+
+  private:
+    std::string reply_;
+    std::string taken_;
+    std::filesystem::path fifo_;
+    std::thread thread_;
+    std::atomic<bool> done_ = false;
+};
+
 // One system call of the program made to fail, on Linux, through strace's
 // fault injection: the nth call of one kind on one file.
 struct Fault {
@@ -119,6 +149,9 @@ struct Result {
     std::filesystem::path dir; // the working directory the program ran in
     std::string trace;         // with a fault: strace's trace of the calls on its file
     bool injected = false;     // with a fault: the call was made, and failed
+    // Where the program left its standard input, a file, in bytes from its
+    // start: how far it read. Unix only; nothing elsewhere.
+    std::optional<std::int64_t> input_offset;
 
     // The bytes of a file, relative to dir (or absolute); nothing if there
     // is no regular file by that name.

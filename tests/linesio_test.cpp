@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 using harness::In;
@@ -55,6 +56,13 @@ const harness::Case cases[] = {
      1,
      std::nullopt,
      true},
+    // A file that gives back other bytes without end: it stops at once.
+    {"FileGivesBackRandomBytes",
+     {.setup = harness::link_at("Test.txt", "/dev/urandom")},
+     text("File not read\n"),
+     1,
+     std::nullopt,
+     true},
     // linesio reads no input: whatever standard input is does not matter.
     {"InputClosed", {.in = In::closed}, lines, 0, lines, true},
     {"InputIsADirectory", {.in = In::directory}, lines, 0, lines, true},
@@ -64,6 +72,45 @@ const harness::Case cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Linesio, ::testing::ValuesIn(cases), harness::case_name);
+
+// Test.txt a FIFO, whose other end takes the lines and gives back others:
+// only the lines that came back as written are printed, then the message.
+struct Reply {
+    const char* name;
+    std::string reply; // what the file gives back
+    std::string out;   // standard output
+};
+
+void PrintTo(const Reply& r, std::ostream* os)
+{
+    *os << r.name;
+}
+
+class LinesioReply : public ::testing::TestWithParam<Reply> {};
+
+TEST_P(LinesioReply, PrintsOnlyTheLinesThatCameBack)
+{
+    if (harness::windows) {
+        GTEST_SKIP() << harness::unix_only;
+    }
+    harness::OtherEnd other_end(GetParam().reply);
+    const harness::Result r = harness::run(PROGRAM, {.setup = other_end.at("Test.txt")});
+    EXPECT_EQ(other_end.finish(), lines);
+    EXPECT_EQ(r.out, GetParam().out);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");
+}
+
+const std::string two_lines = "Orvi 45262\nKalde 45165\n";
+const Reply replies[] = {
+    {"OtherLines", "Mallory 1\nEve 2\nTrudy 3\n", "File not read\n"},
+    {"NumberDiffers", two_lines + "Dorvane 44501\n", two_lines + "File not read\n"},
+    {"LastLineEndMissing", two_lines + "Dorvane 44500", two_lines + "File not read\n"},
+    {"MoreLines", lines + "Eve 2\n", lines + "File not read\n"},
+    {"MoreBytes", lines + "\n", lines + "File not read\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fifo, LinesioReply, ::testing::ValuesIn(replies), harness::case_name);
 
 // Every call on Test.txt and on standard output, failed in turn.
 class LinesioFaults : public ::testing::TestWithParam<harness::Kind> {};

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 
 using harness::In;
@@ -71,6 +72,19 @@ const harness::Case cases[] = {
      1,
      std::nullopt,
      true},
+    // Other bytes come back, without end: nothing of them is printed.
+    {"FileGivesBackZeros",
+     {.setup = harness::link_at(record_file, "/dev/zero")},
+     text("Cannot read file\n"),
+     1,
+     std::nullopt,
+     true},
+    {"FileGivesBackRandomBytes",
+     {.setup = harness::link_at(record_file, "/dev/urandom")},
+     text("Cannot read file\n"),
+     1,
+     std::nullopt,
+     true},
     // recordio reads no input: whatever standard input is does not matter.
     {"InputClosed", {.in = In::closed}, printed, 0, record, true},
     {"InputIsADirectory", {.in = In::directory}, printed, 0, record, true},
@@ -107,6 +121,49 @@ TEST_F(RecordFile, IsWordiosFileInTheRootOfDriveC)
         EXPECT_EQ(harness::read_file(record_file), run.file) << run.out;
     }
 }
+
+// The record file a FIFO, whose other end takes the record and gives back
+// other bytes: nothing of them is printed.
+struct Reply {
+    const char* name;
+    std::string reply; // what the file gives back
+};
+
+void PrintTo(const Reply& r, std::ostream* os)
+{
+    *os << r.name;
+}
+
+class RecordioReply : public ::testing::TestWithParam<Reply> {};
+
+TEST_P(RecordioReply, PrintsNothingOfIt)
+{
+    if (harness::windows) {
+        GTEST_SKIP() << harness::unix_only;
+    }
+    harness::OtherEnd other_end(GetParam().reply);
+    const harness::Result r = harness::run(PROGRAM, {.setup = other_end.at(record_file)});
+    EXPECT_EQ(other_end.finish(), record);
+    EXPECT_EQ(r.out, "Cannot read file\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");
+}
+
+// The record with one byte changed: one of the zeros after the name's NUL,
+// which printing the name would never show.
+std::string changed_record()
+{
+    std::string bytes = record;
+    bytes[20] = 'x';
+    return bytes;
+}
+
+const Reply replies[] = {
+    {"OneByteDiffers", changed_record()},
+    {"RecordThenMore", record + "\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fifo, RecordioReply, ::testing::ValuesIn(replies), harness::case_name);
 
 // Every call on the record file and on standard output, failed in turn.
 class RecordioFaults : public ::testing::TestWithParam<harness::Kind> {};

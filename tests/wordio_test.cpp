@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <random>
 #include <string>
@@ -90,7 +91,7 @@ const harness::Case cases[] = {
      true},
     {"FileGivesBackMoreThanTheWord",
      {.input = nuls + "\n", .setup = harness::link_at("demo3.txt", "/dev/zero")},
-     prompt + nuls + text("Cannot read file\n"),
+     prompt + nuls + text("\nCannot read file\n"),
      1,
      std::nullopt,
      true},
@@ -140,8 +141,14 @@ TEST(WordioEcho, FileOfRandomBytesEchoesAPrefixOfTheWord)
     ASSERT_GE(r.out.size(), prompt.size() + failed.size()) << r.out;
     EXPECT_EQ(r.out.substr(0, prompt.size()), prompt);
     EXPECT_EQ(r.out.substr(r.out.size() - failed.size()), failed);
-    const std::string echo =
-        r.out.substr(prompt.size(), r.out.size() - prompt.size() - failed.size());
+    // A part of the word, then a line end before the message if any of it
+    // was echoed.
+    std::string echo = r.out.substr(prompt.size(), r.out.size() - prompt.size() - failed.size());
+    if (!echo.empty()) {
+        ASSERT_TRUE(echo.ends_with(harness::eol)) << echo;
+        echo.resize(echo.size() - harness::eol.size());
+        EXPECT_FALSE(echo.empty());
+    }
     EXPECT_EQ(word.substr(0, echo.size()), echo);
     EXPECT_EQ(r.err, "");
 }
@@ -163,6 +170,30 @@ TEST(WordioMemory, WordThatMemoryCannotHoldIsNotStored)
     EXPECT_EQ(r.out, prompt + text("Cannot read input\n"));
     EXPECT_EQ(r.file("demo3.txt"), "");
     EXPECT_EQ(r.err, "");
+}
+
+// Standard input a file: the program leaves it where the word ended, at
+// the white space after it, so that whoever reads it next finds the rest.
+// (Where input cannot be repositioned, a pipe or a terminal, what was read
+// ahead is gone; on Windows it is left where the runtime stopped.)
+TEST(WordioInput, RestOfAFileIsLeftUnread)
+{
+    if (harness::windows) {
+        GTEST_SKIP() << "the position of a text input is not known exactly on Windows";
+    }
+    const std::string long_word(100000, 'w');
+    const struct {
+        std::string input;
+        std::int64_t offset;
+    } inputs[] = {
+        {"alpha beta gamma\n", 5},     {" \t\n word\tnext", 8}, {"last", 4}, {"", 0},
+        {long_word + " rest", 100000},
+    };
+    for (const auto& in : inputs) {
+        const harness::Result r = harness::run(PROGRAM, {.input = in.input});
+        EXPECT_EQ(r.status, 0) << in.offset;
+        EXPECT_EQ(r.input_offset, in.offset);
+    }
 }
 
 // Every call on demo3.txt and on standard output, failed in turn. The file

@@ -53,6 +53,17 @@ int main()
         std::cout << "Cannot read input" << std::endl;
         return 1;
     }
+    //    std::cin has read ahead of the word, a buffer at a time. Where the
+    //    input is a file that can be repositioned, it goes back to just after
+    //    the word, as C's stdio leaves it at exit, so that whoever reads the
+    //    same input next finds the rest. tellg says where that is; on a pipe
+    //    or a terminal it says -1, and nothing is given back. (On Windows the
+    //    position of a text input is not known exactly: never seek there.)
+#ifndef _WIN32
+    if (const std::streampos rest = std::cin.tellg(); rest != std::streampos(-1)) {
+        std::cin.seekg(rest);
+    }
+#endif
 
     // 4. The word's length.
     const std::string::size_type len = str.size();
@@ -91,8 +102,9 @@ int main()
     }
     // A read error, or a file that gave back other than the word written
     // (fewer bytes, other ones, or more), is a failed round trip.
+    // The message stands on a line of its own, after what was echoed.
     if (echoed != len || file.get(ch) || file.bad()) {
-        std::cout << "Cannot read file" << std::endl;
+        std::cout << (echoed > 0 ? "\n" : "") << "Cannot read file" << std::endl;
         return 1;
     }
 
@@ -103,7 +115,7 @@ int main()
     file.clear();
     file.close();
     if (file.fail()) {
-        std::cout << "Cannot write file" << std::endl;
+        std::cout << (len > 0 ? "\n" : "") << "Cannot write file" << std::endl;
         return 1;
     }
 
@@ -112,7 +124,7 @@ int main()
     //     still buffered.
     out.close();
     if (out.fail()) {
-        std::cout << "Cannot write file" << std::endl;
+        std::cout << (len > 0 ? "\n" : "") << "Cannot write file" << std::endl;
         return 1;
     }
     return std::cout.flush() ? 0 : 1;
