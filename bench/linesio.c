@@ -2,6 +2,7 @@
    output and the same flushes, for comparing the cost of a run. */
 
 #include <stdio.h>
+#include <string.h>
 
 int main(void)
 {
@@ -42,14 +43,20 @@ int main(void)
         return 1;
     }
 
-    /* 7. Print line by line; the lines are short. */
+    /* 7. Print each line only if it is the row written in its place, then
+       find the end of the file. The lines are short. */
     char line[256];
-    size_t count = 0;
-    while (fgets(line, sizeof line, myfile) != NULL) {
+    char row[256];
+    size_t matched = 0;
+    while (matched < row_count && fgets(line, sizeof line, myfile) != NULL) {
+        snprintf(row, sizeof row, "%s%d\n", rows[matched].name, rows[matched].number);
+        if (strcmp(line, row) != 0) {
+            break;
+        }
         fputs(line, stdout);
-        ++count;
+        ++matched;
     }
-    if (ferror(myfile) || count != row_count) {
+    if (matched != row_count || fgetc(myfile) != EOF || ferror(myfile)) {
         puts("File not read");
         fflush(stdout);
         return 1;

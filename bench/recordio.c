@@ -3,6 +3,7 @@
 
 #include <stdint.h>
 #include <stdio.h>
+#include <string.h>
 
 int main(void)
 {
@@ -40,8 +41,11 @@ int main(void)
         return 1;
     }
 
-    /* 8. One block back into the record. */
-    if (fread(&emp1, sizeof emp1, 1, in) != 1) {
+    /* 8. One block back into the record, compared with the record as
+       written; then the end of the file. */
+    const struct employee written = emp1;
+    if (fread(&emp1, sizeof emp1, 1, in) != 1 || memcmp(&emp1, &written, sizeof emp1) != 0 ||
+        fgetc(in) != EOF || ferror(in)) {
         puts("Cannot read file");
         fflush(stdout);
         return 1;

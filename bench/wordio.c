@@ -79,14 +79,15 @@ int main(void)
         return 1;
     }
 
-    /* 8. Echo one character at a time. */
+    /* 8. Echo one character at a time, as long as it is the word's; then
+       the end of the file. A message gets a line of its own. */
     size_t echoed = 0;
-    while ((c = fgetc(file)) != EOF) {
+    while (echoed < len && (c = fgetc(file)) != EOF && (char)c == str[echoed]) {
         putchar(c);
         ++echoed;
     }
-    if (ferror(file) || echoed != len) {
-        puts("Cannot read file");
+    if (echoed != len || fgetc(file) != EOF || ferror(file)) {
+        printf("%sCannot read file\n", echoed > 0 ? "\n" : "");
         fflush(stdout);
         return 1;
     }
