@@ -77,7 +77,7 @@ OtherEnd::~OtherEnd()
 
 Setup OtherEnd::at(fs::path /*name*/)
 {
-    throw std::logic_error(unix_only);
+    throw std::logic_error(needs_unix);
 }
 
 std::string OtherEnd::finish()
@@ -172,12 +172,26 @@ void write_file(const fs::path& path, std::string_view bytes)
 #endif
 #endif
 
+std::vector<std::string> wrapper()
+{
+    std::vector<std::string> words;
+    if (const char* list = std::getenv("PROGRAM_WRAPPER")) {
+        std::istringstream words_of(list);
+        for (std::string word; std::getline(words_of, word, ';');) {
+            if (!word.empty()) {
+                words.push_back(word);
+            }
+        }
+    }
+    return words;
+}
+
 bool checked()
 {
 #ifdef HARNESS_SANITIZED
     return true;
 #else
-    return std::getenv("PROGRAM_WRAPPER") != nullptr;
+    return !wrapper().empty();
 #endif
 }
 
@@ -188,8 +202,8 @@ void PrintTo(const Case& c, std::ostream* os)
 
 void check(const fs::path& program, const Case& c, const fs::path& file)
 {
-    if (windows && c.unix_only) {
-        GTEST_SKIP() << unix_only;
+    if (windows && c.options.unix_only) {
+        GTEST_SKIP() << needs_unix;
     }
     const Result r = run(program, c.options);
     EXPECT_EQ(r.out, c.out);
@@ -197,153 +211,6 @@ void check(const fs::path& program, const Case& c, const fs::path& file)
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.file(file), c.file);
 }
-
-std::vector<Kind> kinds()
-{
-    std::vector<Kind> all;
-    for (const bool output : {false, true}) {
-        const std::initializer_list<Kind> on = {
-            {"openat", output, "EIO"},   {"read", output, "EIO"},  {"write", output, "EIO"},
-            {"write", output, "ENOSPC"}, {"lseek", output, "EIO"}, {"close", output, "EIO"},
-            {"ftruncate", output, "EIO"}};
-        all.insert(all.end(), on);
-    }
-    return all;
-}
-
-void PrintTo(const Kind& k, std::ostream* os)
-{
-    *os << k.call << (k.output ? " on standard output, " : " on the file, ") << k.error;
-}
-
-namespace {
-
-// Whether the failed call of a trace could have cost the program nothing:
-// the close of a descriptor opened only for reading, or a read or a seek on
-// one whose reads had already brought back as many bytes as the file holds
-// (the read that would find the end, or the seek with which C's stdio closes
-// a file that it read).
-bool harmless(const std::string& trace, std::size_t size)
-{
-    std::map<std::string, std::string> opened; // descriptor: the call that opened it
-    std::map<std::string, std::size_t> got;    // descriptor: the bytes read through it
-    std::istringstream lines(trace);
-    for (std::string line; std::getline(lines, line);) {
-        const std::size_t paren = line.find('(');
-        const std::size_t equals = line.rfind(" = ");
-        if (paren == std::string::npos || equals == std::string::npos) {
-            continue; // not a call: a signal, or the program's end
-        }
-        const std::string call = line.substr(0, paren);
-        const std::string fd = line.substr(paren + 1, line.find_first_of(",)") - paren - 1);
-        const std::string result = line.substr(equals + 3);
-        if (line.ends_with("(INJECTED)")) {
-            if (call == "close") {
-                return opened[fd].find("O_RDONLY") != std::string::npos;
-            }
-            return (call == "read" || call == "lseek") && got[fd] >= size;
-        }
-        if (call == "openat") {
-            opened[result] = line;
-        } else if (call == "read" && std::isdigit(static_cast<unsigned char>(result[0])) != 0) {
-            got[fd] += std::stoul(result);
-        }
-    }
-    return false;
-}
-
-// Whether out is a part of a normal run's output from its start, then one of
-// the program's messages and a line end.
-bool stopped_with_a_message(const std::string& out, const Normal& normal)
-{
-    if (!out.ends_with(eol)) {
-        return false;
-    }
-    const std::string_view shown(out.data(), out.size() - eol.size());
-    return std::any_of(normal.messages.begin(), normal.messages.end(),
-                       [&](const std::string& message) {
-                           if (!shown.ends_with(message)) {
-                               return false;
-                           }
-                           // The message starts a line: after a part that does not end in
-                           // a line end, one comes first.
-                           std::string_view part = shown.substr(0, shown.size() - message.size());
-                           if (!part.empty() && !part.ends_with(eol)) {
-                               return false;
-                           }
-                           if (!part.empty() && !normal.out.starts_with(part)) {
-                               part.remove_suffix(eol.size());
-                               if (part.empty() || part.ends_with(eol)) {
-                                   return false;
-                               }
-                           }
-                           return normal.out.starts_with(part);
-                       });
-}
-
-// What a run of a sweep did against the rules; nothing if it kept them.
-std::string broken_rule(const Result& r, const Normal& normal, const Kind& kind)
-{
-    const std::optional<std::string> file = r.file(normal.file);
-    const bool as_normal = r.status == 0 && r.out == normal.out && file == normal.file_bytes;
-    if (!r.err.empty()) {
-        return "it wrote to standard error";
-    }
-    if (!r.injected) {
-        return as_normal ? "" : "with no such call, the run is not a normal one";
-    }
-    if (kind.output && kind.call == "write") {
-        if (r.status != 1) {
-            return "a failed write of standard output did not end with status 1";
-        }
-        const bool whole = file == normal.file_bytes ||
-                           (r.out.empty() && normal.first_file && file == normal.first_file);
-        return whole ? "" : "a failed write of standard output left the file cut short";
-    }
-    if (kind.output) {
-        return as_normal ? ""
-                         : "a failed call on standard output that writes nothing changed the run";
-    }
-    if (as_normal && harmless(r.trace, normal.file_bytes.size())) {
-        return "";
-    }
-    if (r.status != 1) {
-        return "a failed call on the file did not end with status 1";
-    }
-    return stopped_with_a_message(r.out, normal)
-               ? ""
-               : "standard output is not a part of a normal run's, then a message";
-}
-
-} // namespace
-
-void sweep(const fs::path& program, const Normal& normal, const Kind& kind)
-{
-    if (windows || std::getenv("PROGRAM_WRAPPER") != nullptr) {
-        GTEST_SKIP() << needs_strace;
-    }
-    constexpr int most = 1000;
-    for (int nth = 1; nth <= most; ++nth) {
-        const Fault fault{kind.call, kind.output ? "" : normal.file, kind.error, nth};
-        const Result r = run(program, {.input = normal.input, .fault = fault});
-        if (r.status == 127 && r.trace.empty()) {
-            ADD_FAILURE() << "strace could not be started: is it installed?";
-            return;
-        }
-        EXPECT_EQ(broken_rule(r, normal, kind), "")
-            << "call " << nth << ": status " << r.status << ", standard output \"" << r.out
-            << "\", standard error \"" << r.err << "\", trace:\n"
-            << r.trace;
-        if (!r.injected) {
-            // What failed is also put on record, for the reader of a run.
-            ::testing::Test::RecordProperty("injected", nth - 1);
-            std::cout << nth - 1 << " failures injected\n";
-            return;
-        }
-    }
-    ADD_FAILURE() << "the program makes more than " << most << " such calls";
-}
-
 std::optional<std::string> Result::file(const fs::path& name) const
 {
     return read_file(dir / name);
@@ -404,8 +271,8 @@ void start(const fs::path& program, const Scratch& s, const Options& options, bo
            Session::Child& child)
 {
     if (options.in != In::bytes || options.out != Out::captured || options.address_space != 0 ||
-        options.fault) {
-        throw std::logic_error(unix_only);
+        options.strace) {
+        throw std::logic_error(needs_unix);
     }
     HANDLE in = nullptr;
     if (piped) {
@@ -485,41 +352,26 @@ struct Session::Child {
 namespace {
 
 // The command that runs a program: the program itself, after the words of
-// PROGRAM_WRAPPER (separated by ';') when that is set, for running each
-// program under a checker such as valgrind; or, to fail one of its calls,
-// under strace.
+// PROGRAM_WRAPPER, when that is set; or under strace, to trace its calls on
+// one file.
 std::vector<std::string> command_for(const fs::path& program, const Scratch& s,
                                      const Options& options)
 {
-    std::vector<std::string> words;
-    if (const auto& fault = options.fault) {
-        if (std::getenv("PROGRAM_WRAPPER") != nullptr) {
+    std::vector<std::string> words = wrapper();
+    if (const auto& strace = options.strace) {
+        if (!words.empty()) {
             throw std::logic_error(needs_strace);
         }
-        // strace matches a call that names a file by the name as given, and
-        // one on a descriptor by the absolute name of the file it is open
-        // on: the program's file goes by both.
-        const fs::path path = fault->path.empty() ? s.out : s.work / fault->path;
-        words = {"strace", "-o", s.trace.string(), "-P", path.string()};
-        if (!fault->path.empty()) {
-            words.insert(words.end(), {"-P", fault->path.string()});
-        }
-        words.insert(words.end(), {"-e", "trace=openat,read,write,lseek,close,ftruncate", "-e",
-                                   "inject=" + fault->call + ":error=" + fault->error +
-                                       ":when=" + std::to_string(fault->nth)});
+        words = strace_command(*strace, strace->path.empty() ? s.out : s.work / strace->path,
+                               s.trace, program);
 #ifdef HARNESS_SANITIZED
         // LeakSanitizer does not run under ptrace; the other checks do.
         const char* asan = std::getenv("ASAN_OPTIONS");
-        words.insert(words.end(), {"-E", std::string("ASAN_OPTIONS=") +
-                                             (asan != nullptr ? asan : "") + ":detect_leaks=0"});
+        words.insert(words.begin() + 1,
+                     {"-E", std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") +
+                                ":detect_leaks=0"});
 #endif
-    } else if (const char* wrapper = std::getenv("PROGRAM_WRAPPER")) {
-        std::istringstream list(wrapper);
-        for (std::string word; std::getline(list, word, ';');) {
-            if (!word.empty()) {
-                words.push_back(word);
-            }
-        }
+        return words;
     }
     words.push_back(program.string());
     return words;

@@ -6,6 +6,8 @@
 // here, once.
 #pragma once
 
+#include "sweep.hpp"
+
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -46,9 +48,13 @@ inline constexpr bool ends_text(char c)
 // Why a case that needs a Unix device (/dev/full, /dev/null, /dev/zero,
 // /dev/urandom), a closed or odd standard stream, or a limit on the address
 // space does not run on Windows.
-inline constexpr const char* unix_only =
+inline constexpr const char* needs_unix =
     "needs a Unix device (/dev/full, /dev/null, /dev/zero, /dev/urandom), a closed standard "
     "stream or setrlimit, which Windows does not have";
+
+// The words of PROGRAM_WRAPPER, separated by ';' (a checker such as valgrind
+// and its options), which every program is run after; empty if it is unset.
+std::vector<std::string> wrapper();
 
 // Whether the programs run under a checker that needs far more address space
 // than they do (the sanitizers, or valgrind through PROGRAM_WRAPPER), so that
@@ -113,21 +119,6 @@ class OtherEnd {
     std::atomic<bool> done_ = false;
 };
 
-// One system call of the program made to fail, on Linux, through strace's
-// fault injection: the nth call of one kind on one file.
-struct Fault {
-    std::string call;           // openat, read, write, lseek, close or ftruncate
-    std::filesystem::path path; // the program's file, relative to its working
-                                // directory; empty: the file that is its standard output
-    std::string error;          // EIO, ENOSPC, ...
-    int nth = 1;
-};
-
-// Why a case that fails a call of the program does not run on Windows or
-// under PROGRAM_WRAPPER.
-inline constexpr const char* needs_strace =
-    "fails calls through strace, which needs Linux and cannot trace a program under valgrind";
-
 struct Options {
     std::string input;
     In in = In::bytes;
@@ -137,9 +128,15 @@ struct Options {
     // the test's own. Unix only.
     std::size_t address_space = 0;
     // A call to fail, if any. Linux only.
-    std::optional<Fault> fault;
+    // The program run under strace, its calls on one file traced and maybe
+    // one failed. Linux only.
+    std::optional<Strace> strace;
     // The program's working directory, if not the scratch folder's own.
     std::filesystem::path directory;
+    // The case needs what Windows lacks (a Unix device, a closed or odd
+    // standard stream, setrlimit, a FIFO): skipped there, for the reason
+    // needs_unix gives.
+    bool unix_only = false;
 };
 
 struct Result {
@@ -147,8 +144,8 @@ struct Result {
     std::string err;           // standard error, byte for byte
     int status = -1;           // exit status; 128 + N for a signal N
     std::filesystem::path dir; // the working directory the program ran in
-    std::string trace;         // with a fault: strace's trace of the calls on its file
-    bool injected = false;     // with a fault: the call was made, and failed
+    std::string trace;         // under strace: the trace of the calls on the file
+    bool injected = false;     // under strace: the call to fail was made, and failed
     // Where the program left its standard input, a file, in bytes from its
     // start: how far it read. Unix only; nothing elsewhere.
     std::optional<std::int64_t> input_offset;
@@ -166,7 +163,6 @@ struct Case {
     std::string out;                 // standard output, byte for byte
     int status;                      // exit status
     std::optional<std::string> file; // the program's file afterwards; nothing: no such file
-    bool unix_only = false;          // skipped on Windows, for the reason unix_only gives
 };
 
 // Prints a case as its name, in GoogleTest's messages.
@@ -178,54 +174,6 @@ inline constexpr auto case_name = [](const auto& test) { return std::string(test
 // Runs program as the case says and checks its standard output, that its
 // standard error stays empty, its exit status and the file called file.
 void check(const std::filesystem::path& program, const Case& c, const std::filesystem::path& file);
-
-// A sweep of failed calls: every call of one kind on a program's file, or on
-// its standard output, failed in turn, the first, the second and so on, until
-// the program makes no such call. Each failure must show:
-//   - on the file: exit status 1, and standard output a part of a normal
-//     run's from its start, then one of the program's messages and a line
-//     end: nothing that did not make the round trip. The one exception is
-//     a failure that can cost nothing, once the data has come back whole:
-//     the close of a file opened only for reading, or a read or a seek after
-//     as many bytes as the file holds have been read (the read that would
-//     find the end, or the seek with which C's stdio closes a file it read).
-//     That run may also be a normal one;
-//   - writing standard output: exit status 1, and the file as a normal run
-//     leaves it; or, if nothing at all was shown, as the program's first
-//     step leaves it;
-//   - any other call on standard output (where it stands): a normal run.
-// The run after the last injected one is a normal run.
-struct Kind {
-    std::string call;
-    bool output; // standard output, not the program's file
-    std::string error;
-};
-
-// Every kind of call that a sweep fails: each call on the file and on
-// standard output with EIO, and a write with ENOSPC too.
-std::vector<Kind> kinds();
-
-// The test name of a kind, for INSTANTIATE_TEST_SUITE_P.
-inline constexpr auto kind_name = [](const auto& test) {
-    return test.param.call + (test.param.output ? "_output_" : "_file_") + test.param.error;
-};
-void PrintTo(const Kind& k, std::ostream* os);
-
-// A program's normal run, and what its failures may print.
-struct Normal {
-    std::string input;                     // standard input of every run
-    std::filesystem::path file;            // the program's file
-    std::string out;                       // standard output of a normal run
-    std::string file_bytes;                // the file after a normal run
-    std::optional<std::string> first_file; // the file after the first step, if
-                                           // the program shows anything before
-                                           // it writes the file
-    std::vector<std::string> messages;     // without their line ends
-};
-
-// Runs the sweep of one kind and checks every run. Says how many failures it
-// injected on standard output and as the test's property "injected".
-void sweep(const std::filesystem::path& program, const Normal& normal, const Kind& kind);
 
 // Runs program once, to the end, in a fresh scratch folder named after the
 // current test. The folder stays until the test's next run, for a look.

@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 using harness::In;
 using harness::Out;
@@ -45,30 +46,27 @@ const harness::Case cases[] = {
      1,
      std::nullopt},
     {"DiskFull",
-     {.setup = harness::link_at("Test.txt", "/dev/full")},
+     {.setup = harness::link_at("Test.txt", "/dev/full"), .unix_only = true},
      text("File not written\n"),
      1,
-     std::nullopt,
-     true},
+     std::nullopt},
     {"FileDiscardsWrites",
-     {.setup = harness::link_at("Test.txt", "/dev/null")},
+     {.setup = harness::link_at("Test.txt", "/dev/null"), .unix_only = true},
      text("File not read\n"),
      1,
-     std::nullopt,
-     true},
+     std::nullopt},
     // A file that gives back other bytes without end: it stops at once.
     {"FileGivesBackRandomBytes",
-     {.setup = harness::link_at("Test.txt", "/dev/urandom")},
+     {.setup = harness::link_at("Test.txt", "/dev/urandom"), .unix_only = true},
      text("File not read\n"),
      1,
-     std::nullopt,
-     true},
+     std::nullopt},
     // linesio reads no input: whatever standard input is does not matter.
-    {"InputClosed", {.in = In::closed}, lines, 0, lines, true},
-    {"InputIsADirectory", {.in = In::directory}, lines, 0, lines, true},
+    {"InputClosed", {.in = In::closed, .unix_only = true}, lines, 0, lines},
+    {"InputIsADirectory", {.in = In::directory, .unix_only = true}, lines, 0, lines},
     // Nobody can be told, but the exit status says it; the file is whole.
-    {"OutputClosed", {.out = Out::closed}, "", 1, lines, true},
-    {"OutputFull", {.out = Out::full}, "", 1, lines, true},
+    {"OutputClosed", {.out = Out::closed, .unix_only = true}, "", 1, lines},
+    {"OutputFull", {.out = Out::full, .unix_only = true}, "", 1, lines},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Linesio, ::testing::ValuesIn(cases), harness::case_name);
@@ -91,7 +89,7 @@ class LinesioReply : public ::testing::TestWithParam<Reply> {};
 TEST_P(LinesioReply, PrintsOnlyTheLinesThatCameBack)
 {
     if (harness::windows) {
-        GTEST_SKIP() << harness::unix_only;
+        GTEST_SKIP() << harness::needs_unix;
     }
     harness::OtherEnd other_end(GetParam().reply);
     const harness::Result r = harness::run(PROGRAM, {.setup = other_end.at("Test.txt")});
@@ -112,6 +110,22 @@ const Reply replies[] = {
 
 INSTANTIATE_TEST_SUITE_P(Fifo, LinesioReply, ::testing::ValuesIn(replies), harness::case_name);
 
+// Each line reaches Test.txt with a write of its own, in order, before the
+// next is formatted: the writer flushes every line.
+TEST(LinesioFlush, EachLineIsWrittenOnItsOwn)
+{
+    if (harness::windows || !harness::wrapper().empty()) {
+        GTEST_SKIP() << harness::needs_strace;
+    }
+    const harness::Result r =
+        harness::run(PROGRAM, {.strace = harness::Strace{.path = "Test.txt"}});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, lines);
+    const std::vector<std::string> each_line = {R"(Orvi 45262\n)", R"(Kalde 45165\n)",
+                                                R"(Dorvane 44500\n)"};
+    EXPECT_EQ(harness::writes(r.trace), each_line) << r.trace;
+}
+
 // Every call on Test.txt and on standard output, failed in turn.
 class LinesioFaults : public ::testing::TestWithParam<harness::Kind> {};
 
@@ -121,7 +135,10 @@ TEST_P(LinesioFaults, NothingPassesAsSuccess)
                    {.file = "Test.txt",
                     .out = lines,
                     .file_bytes = lines,
-                    .messages = {"File not opened", "File not written", "File not read"}},
+                    .messages = {{"openat", "File not opened"},
+                                 {"write", "File not written"},
+                                 {"close", "File not written"},
+                                 {"read", "File not read"}}},
                    GetParam());
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 using harness::In;
 using harness::Out;
@@ -60,37 +61,33 @@ const harness::Case cases[] = {
      1,
      std::nullopt},
     {"DiskFull",
-     {.setup = harness::link_at(record_file, "/dev/full")},
+     {.setup = harness::link_at(record_file, "/dev/full"), .unix_only = true},
      text("Cannot write file\n"),
      1,
-     std::nullopt,
-     true},
+     std::nullopt},
     // Nothing comes back: nothing of the record may be printed.
     {"FileReadsBackShort",
-     {.setup = harness::link_at(record_file, "/dev/null")},
+     {.setup = harness::link_at(record_file, "/dev/null"), .unix_only = true},
      text("Cannot read file\n"),
      1,
-     std::nullopt,
-     true},
+     std::nullopt},
     // Other bytes come back, without end: nothing of them is printed.
     {"FileGivesBackZeros",
-     {.setup = harness::link_at(record_file, "/dev/zero")},
+     {.setup = harness::link_at(record_file, "/dev/zero"), .unix_only = true},
      text("Cannot read file\n"),
      1,
-     std::nullopt,
-     true},
+     std::nullopt},
     {"FileGivesBackRandomBytes",
-     {.setup = harness::link_at(record_file, "/dev/urandom")},
+     {.setup = harness::link_at(record_file, "/dev/urandom"), .unix_only = true},
      text("Cannot read file\n"),
      1,
-     std::nullopt,
-     true},
+     std::nullopt},
     // recordio reads no input: whatever standard input is does not matter.
-    {"InputClosed", {.in = In::closed}, printed, 0, record, true},
-    {"InputIsADirectory", {.in = In::directory}, printed, 0, record, true},
+    {"InputClosed", {.in = In::closed, .unix_only = true}, printed, 0, record},
+    {"InputIsADirectory", {.in = In::directory, .unix_only = true}, printed, 0, record},
     // Nobody can be told, but the exit status says it; the file is whole.
-    {"OutputClosed", {.out = Out::closed}, "", 1, record, true},
-    {"OutputFull", {.out = Out::full}, "", 1, record, true},
+    {"OutputClosed", {.out = Out::closed, .unix_only = true}, "", 1, record},
+    {"OutputFull", {.out = Out::full, .unix_only = true}, "", 1, record},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Recordio, ::testing::ValuesIn(cases), harness::case_name);
@@ -139,7 +136,7 @@ class RecordioReply : public ::testing::TestWithParam<Reply> {};
 TEST_P(RecordioReply, PrintsNothingOfIt)
 {
     if (harness::windows) {
-        GTEST_SKIP() << harness::unix_only;
+        GTEST_SKIP() << harness::needs_unix;
     }
     harness::OtherEnd other_end(GetParam().reply);
     const harness::Result r = harness::run(PROGRAM, {.setup = other_end.at(record_file)});
@@ -165,6 +162,20 @@ const Reply replies[] = {
 
 INSTANTIATE_TEST_SUITE_P(Fifo, RecordioReply, ::testing::ValuesIn(replies), harness::case_name);
 
+// The name line reaches standard output, flushed, before the number is
+// written.
+TEST(RecordioFlush, NameLineIsWrittenBeforeTheNumber)
+{
+    if (harness::windows || !harness::wrapper().empty()) {
+        GTEST_SKIP() << harness::needs_strace;
+    }
+    const harness::Result r = harness::run(PROGRAM, {.strace = harness::Strace{}});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, printed);
+    const std::vector<std::string> name_then_number = {R"(Kalde\n)", "1022"};
+    EXPECT_EQ(harness::writes(r.trace), name_then_number) << r.trace;
+}
+
 // Every call on the record file and on standard output, failed in turn.
 class RecordioFaults : public ::testing::TestWithParam<harness::Kind> {};
 
@@ -174,7 +185,10 @@ TEST_P(RecordioFaults, NothingPassesAsSuccess)
                    {.file = record_file,
                     .out = printed,
                     .file_bytes = record,
-                    .messages = {"Cannot open file", "Cannot write file", "Cannot read file"}},
+                    .messages = {{"openat", "Cannot open file"},
+                                 {"write", "Cannot write file"},
+                                 {"close", "Cannot write file"},
+                                 {"read", "Cannot read file"}}},
                    GetParam());
 }
 

@@ -70,38 +70,42 @@ const harness::Case cases[] = {
      1,
      std::nullopt},
     {"DiskFull",
-     {.input = "word", .setup = harness::link_at("demo3.txt", "/dev/full")},
+     {.input = "word", .setup = harness::link_at("demo3.txt", "/dev/full"), .unix_only = true},
      prompt + text("Cannot write file\n"),
      1,
-     std::nullopt,
-     true},
+     std::nullopt},
     {"FileDiscardsWrites",
-     {.input = "word", .setup = harness::link_at("demo3.txt", "/dev/null")},
+     {.input = "word", .setup = harness::link_at("demo3.txt", "/dev/null"), .unix_only = true},
      prompt + text("Cannot read file\n"),
      1,
-     std::nullopt,
-     true},
+     std::nullopt},
     // A file that gives back other bytes than the word, or more of them,
     // without end: the echo stops at the first byte that is not the word's.
     {"FileGivesBackOtherBytes",
-     {.input = "word", .setup = harness::link_at("demo3.txt", "/dev/zero")},
+     {.input = "word", .setup = harness::link_at("demo3.txt", "/dev/zero"), .unix_only = true},
      prompt + text("Cannot read file\n"),
      1,
-     std::nullopt,
-     true},
+     std::nullopt},
     {"FileGivesBackMoreThanTheWord",
-     {.input = nuls + "\n", .setup = harness::link_at("demo3.txt", "/dev/zero")},
+     {.input = nuls + "\n", .setup = harness::link_at("demo3.txt", "/dev/zero"), .unix_only = true},
      prompt + nuls + text("\nCannot read file\n"),
      1,
-     std::nullopt,
-     true},
-    {"InputClosed", {.in = In::closed}, prompt + text("Cannot read input\n"), 1, "", true},
-    {"InputIsADirectory", {.in = In::directory}, prompt + text("Cannot read input\n"), 1, "", true},
+     std::nullopt},
+    {"InputClosed",
+     {.in = In::closed, .unix_only = true},
+     prompt + text("Cannot read input\n"),
+     1,
+     ""},
+    {"InputIsADirectory",
+     {.in = In::directory, .unix_only = true},
+     prompt + text("Cannot read input\n"),
+     1,
+     ""},
     // Nobody can be told, but the exit status says it. With standard output
     // closed the program does not start; with a full one it asks for no
     // word, since the prompt was not seen.
-    {"OutputClosed", {.input = "word", .out = Out::closed}, "", 1, std::nullopt, true},
-    {"OutputFull", {.input = "word", .out = Out::full}, "", 1, "", true},
+    {"OutputClosed", {.input = "word", .out = Out::closed, .unix_only = true}, "", 1, std::nullopt},
+    {"OutputFull", {.input = "word", .out = Out::full, .unix_only = true}, "", 1, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Wordio, ::testing::ValuesIn(cases), harness::case_name);
@@ -131,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WordioLong,
 TEST(WordioEcho, FileOfRandomBytesEchoesAPrefixOfTheWord)
 {
     if (harness::windows) {
-        GTEST_SKIP() << harness::unix_only;
+        GTEST_SKIP() << harness::needs_unix;
     }
     const std::string word = "random";
     const std::string failed = text("Cannot read file\n");
@@ -158,7 +162,7 @@ TEST(WordioEcho, FileOfRandomBytesEchoesAPrefixOfTheWord)
 TEST(WordioMemory, WordThatMemoryCannotHoldIsNotStored)
 {
     if (harness::windows) {
-        GTEST_SKIP() << harness::unix_only;
+        GTEST_SKIP() << harness::needs_unix;
     }
     if (harness::checked()) {
         GTEST_SKIP() << harness::checker_needs_memory;
@@ -208,8 +212,12 @@ TEST_P(WordioFaults, NothingPassesAsSuccess)
                     .out = prompt + "word",
                     .file_bytes = "word",
                     .first_file = "",
-                    .messages = {"Cannot open file", "Cannot read input", "Cannot write file",
-                                 "Cannot read file"}},
+                    .messages = {{"openat", "Cannot open file"},
+                                 {"write", "Cannot write file"},
+                                 {"lseek", "Cannot write file"},
+                                 {"close", "Cannot write file"},
+                                 {"read", "Cannot read file"}},
+                    .output_calls = {"write", "lseek"}},
                    GetParam());
 }
 
