@@ -18,6 +18,8 @@
 #include <vector>
 
 #ifdef _WIN32
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
 #include <cerrno>
@@ -202,8 +204,10 @@ void PrintTo(const Case& c, std::ostream* os)
 
 void check(const fs::path& program, const Case& c, const fs::path& file)
 {
-    if (windows && c.options.unix_only) {
-        GTEST_SKIP() << needs_unix;
+    if constexpr (windows) {
+        if (c.options.unix_only) {
+            GTEST_SKIP() << needs_unix;
+        }
     }
     const Result r = run(program, c.options);
     EXPECT_EQ(r.out, c.out);

@@ -1,7 +1,8 @@
-# Checks that each of PROGRAMS is a PE32 console executable for Intel 80386
-# that imports no DLL but KERNEL32.dll and msvcrt.dll, reading its headers
-# and import table with OBJDUMP.
-#   cmake -D OBJDUMP=... -D "PROGRAMS=a.exe;b.exe" -P imports.cmake
+# Checks that each of PROGRAMS is a console program in the object file
+# format FORMAT (pei-i386 for 32-bit Windows, pei-x86-64 for 64-bit) that
+# imports no DLL but KERNEL32.dll and msvcrt.dll, which every Windows has,
+# reading its headers and import table with OBJDUMP (GNU objdump).
+#   cmake -D OBJDUMP=... -D FORMAT=pei-i386 -D "PROGRAMS=a.exe;b.exe" -P imports.cmake
 cmake_minimum_required(VERSION 3.25)
 set(allowed KERNEL32.dll msvcrt.dll)
 foreach(program IN LISTS PROGRAMS)
@@ -10,8 +11,8 @@ foreach(program IN LISTS PROGRAMS)
     message(SEND_ERROR "${program}: ${OBJDUMP} failed")
     continue()
   endif()
-  if(NOT dump MATCHES "file format pei-i386")
-    message(SEND_ERROR "${program}: not a PE32 file for Intel 80386")
+  if(NOT dump MATCHES "file format ${FORMAT}")
+    message(SEND_ERROR "${program}: not in the file format ${FORMAT}")
   endif()
   if(NOT dump MATCHES "Subsystem[ \t]+0+3[ \t]+\\(Windows CUI\\)")
     message(SEND_ERROR "${program}: not a console program")

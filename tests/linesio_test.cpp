@@ -88,7 +88,7 @@ class LinesioReply : public ::testing::TestWithParam<Reply> {};
 
 TEST_P(LinesioReply, PrintsOnlyTheLinesThatCameBack)
 {
-    if (harness::windows) {
+    if constexpr (harness::windows) {
         GTEST_SKIP() << harness::needs_unix;
     }
     harness::OtherEnd other_end(GetParam().reply);
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Fifo, LinesioReply, ::testing::ValuesIn(replies), harne
 // next is formatted: the writer flushes every line.
 TEST(LinesioFlush, EachLineIsWrittenOnItsOwn)
 {
-    if (harness::windows || !harness::wrapper().empty()) {
+    if (!harness::can_trace()) {
         GTEST_SKIP() << harness::needs_strace;
     }
     const harness::Result r =

@@ -30,7 +30,7 @@ class RecordFile : public ::testing::Test {
     // root of drive C: no case may find one that an earlier case left.
     void SetUp() override
     {
-        if (harness::windows) {
+        if constexpr (harness::windows) {
             std::filesystem::remove_all(record_file);
         }
     }
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Recordio, ::testing::ValuesIn(cases), harness::c
 // finds what the other left.
 TEST_F(RecordFile, IsWordiosFileInTheRootOfDriveC)
 {
-    if (!harness::windows) {
+    if constexpr (!harness::windows) {
         GTEST_SKIP() << "only on Windows is the record file in the root of drive C";
     }
     const std::string prompt = text("Enter a string\n");
@@ -135,7 +135,7 @@ class RecordioReply : public ::testing::TestWithParam<Reply> {};
 
 TEST_P(RecordioReply, PrintsNothingOfIt)
 {
-    if (harness::windows) {
+    if constexpr (harness::windows) {
         GTEST_SKIP() << harness::needs_unix;
     }
     harness::OtherEnd other_end(GetParam().reply);
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Fifo, RecordioReply, ::testing::ValuesIn(replies), harn
 // written.
 TEST(RecordioFlush, NameLineIsWrittenBeforeTheNumber)
 {
-    if (harness::windows || !harness::wrapper().empty()) {
+    if (!harness::can_trace()) {
         GTEST_SKIP() << harness::needs_strace;
     }
     const harness::Result r = harness::run(PROGRAM, {.strace = harness::Strace{}});

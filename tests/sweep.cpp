@@ -17,6 +17,15 @@ namespace fs = std::filesystem;
 
 namespace harness {
 
+bool can_trace()
+{
+    if constexpr (windows) {
+        return false;
+    } else {
+        return wrapper().empty();
+    }
+}
+
 std::vector<std::string> strace_command(const Strace& options, const fs::path& file,
                                         const fs::path& trace, const fs::path& program)
 {
@@ -188,7 +197,7 @@ std::string broken_rule(const Result& r, const Normal& normal, const Kind& kind)
 
 void sweep(const fs::path& program, const Normal& normal, const Kind& kind)
 {
-    if (windows || !wrapper().empty()) {
+    if (!can_trace()) {
         GTEST_SKIP() << needs_strace;
     }
     const bool must_make = kind.output

@@ -57,6 +57,10 @@ namespace harness {
 inline constexpr const char* needs_strace =
     "traces the program with strace, which needs Linux and cannot trace a program under valgrind";
 
+// Whether programs can be traced here: on Linux, and not under
+// PROGRAM_WRAPPER.
+bool can_trace();
+
 // The program's calls on one file traced into Result::trace, and, if call is
 // named, the nth such call made to fail with error.
 struct Strace {

@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WordioLong,
 // word, and the program ends, however much the file would give.
 TEST(WordioEcho, FileOfRandomBytesEchoesAPrefixOfTheWord)
 {
-    if (harness::windows) {
+    if constexpr (harness::windows) {
         GTEST_SKIP() << harness::needs_unix;
     }
     const std::string word = "random";
@@ -161,7 +161,7 @@ TEST(WordioEcho, FileOfRandomBytesEchoesAPrefixOfTheWord)
 // program's address space is limited to a third of the word.
 TEST(WordioMemory, WordThatMemoryCannotHoldIsNotStored)
 {
-    if (harness::windows) {
+    if constexpr (harness::windows) {
         GTEST_SKIP() << harness::needs_unix;
     }
     if (harness::checked()) {
@@ -182,7 +182,7 @@ TEST(WordioMemory, WordThatMemoryCannotHoldIsNotStored)
 // ahead is gone; on Windows it is left where the runtime stopped.)
 TEST(WordioInput, RestOfAFileIsLeftUnread)
 {
-    if (harness::windows) {
+    if constexpr (harness::windows) {
         GTEST_SKIP() << "the position of a text input is not known exactly on Windows";
     }
     const std::string long_word(100000, 'w');
