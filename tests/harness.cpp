@@ -215,6 +215,25 @@ void check(const fs::path& program, const Case& c, const fs::path& file)
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.file(file), c.file);
 }
+void PrintTo(const Reply& r, std::ostream* os)
+{
+    *os << r.name;
+}
+
+void check(const fs::path& program, const Reply& r, const fs::path& file,
+           const std::string& written)
+{
+    if constexpr (windows) {
+        GTEST_SKIP() << needs_unix;
+    }
+    OtherEnd other_end(r.reply);
+    const Result result = run(program, {.setup = other_end.at(file)});
+    EXPECT_EQ(other_end.finish(), written);
+    EXPECT_EQ(result.out, r.out);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "");
+}
+
 std::optional<std::string> Result::file(const fs::path& name) const
 {
     return read_file(dir / name);

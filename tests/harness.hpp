@@ -175,6 +175,21 @@ inline constexpr auto case_name = [](const auto& test) { return std::string(test
 // standard error stays empty, its exit status and the file called file.
 void check(const std::filesystem::path& program, const Case& c, const std::filesystem::path& file);
 
+// A file that gives back reply, whatever was written into it, and what the
+// program must then print: a row of a table of such files. Unix only.
+struct Reply {
+    const char* name;  // the test's name
+    std::string reply; // what the file gives back
+    std::string out;   // standard output; the exit status is 1
+};
+void PrintTo(const Reply& r, std::ostream* os);
+
+// Runs program with an OtherEnd in the place of its file called file, and
+// checks that the program wrote written into it, and then failed as the row
+// says, with nothing on standard error.
+void check(const std::filesystem::path& program, const Reply& r, const std::filesystem::path& file,
+           const std::string& written);
+
 // Runs program once, to the end, in a fresh scratch folder named after the
 // current test. The folder stays until the test's next run, for a look.
 Result run(const std::filesystem::path& program, const Options& options = {});

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -73,34 +72,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, Linesio, ::testing::ValuesIn(cases), harness::ca
 
 // Test.txt a FIFO, whose other end takes the lines and gives back others:
 // only the lines that came back as written are printed, then the message.
-struct Reply {
-    const char* name;
-    std::string reply; // what the file gives back
-    std::string out;   // standard output
-};
-
-void PrintTo(const Reply& r, std::ostream* os)
-{
-    *os << r.name;
-}
-
-class LinesioReply : public ::testing::TestWithParam<Reply> {};
+class LinesioReply : public ::testing::TestWithParam<harness::Reply> {};
 
 TEST_P(LinesioReply, PrintsOnlyTheLinesThatCameBack)
 {
-    if constexpr (harness::windows) {
-        GTEST_SKIP() << harness::needs_unix;
-    }
-    harness::OtherEnd other_end(GetParam().reply);
-    const harness::Result r = harness::run(PROGRAM, {.setup = other_end.at("Test.txt")});
-    EXPECT_EQ(other_end.finish(), lines);
-    EXPECT_EQ(r.out, GetParam().out);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "");
+    harness::check(PROGRAM, GetParam(), "Test.txt", lines);
 }
 
 const std::string two_lines = "Orvi 45262\nKalde 45165\n";
-const Reply replies[] = {
+const harness::Reply replies[] = {
     {"OtherLines", "Mallory 1\nEve 2\nTrudy 3\n", "File not read\n"},
     {"NumberDiffers", two_lines + "Dorvane 44501\n", two_lines + "File not read\n"},
     {"LastLineEndMissing", two_lines + "Dorvane 44500", two_lines + "File not read\n"},

@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -121,29 +120,11 @@ TEST_F(RecordFile, IsWordiosFileInTheRootOfDriveC)
 
 // The record file a FIFO, whose other end takes the record and gives back
 // other bytes: nothing of them is printed.
-struct Reply {
-    const char* name;
-    std::string reply; // what the file gives back
-};
-
-void PrintTo(const Reply& r, std::ostream* os)
-{
-    *os << r.name;
-}
-
-class RecordioReply : public ::testing::TestWithParam<Reply> {};
+class RecordioReply : public ::testing::TestWithParam<harness::Reply> {};
 
 TEST_P(RecordioReply, PrintsNothingOfIt)
 {
-    if constexpr (harness::windows) {
-        GTEST_SKIP() << harness::needs_unix;
-    }
-    harness::OtherEnd other_end(GetParam().reply);
-    const harness::Result r = harness::run(PROGRAM, {.setup = other_end.at(record_file)});
-    EXPECT_EQ(other_end.finish(), record);
-    EXPECT_EQ(r.out, "Cannot read file\n");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "");
+    harness::check(PROGRAM, GetParam(), record_file, record);
 }
 
 // The record with one byte changed: one of the zeros after the name's NUL,
@@ -155,9 +136,9 @@ std::string changed_record()
     return bytes;
 }
 
-const Reply replies[] = {
-    {"OneByteDiffers", changed_record()},
-    {"RecordThenMore", record + "\n"},
+const harness::Reply replies[] = {
+    {"OneByteDiffers", changed_record(), "Cannot read file\n"},
+    {"RecordThenMore", record + "\n", "Cannot read file\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fifo, RecordioReply, ::testing::ValuesIn(replies), harness::case_name);
