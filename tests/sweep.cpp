@@ -127,8 +127,9 @@ Cost cost(const std::string& trace, std::size_t size)
 
 // Whether out is a part of a normal run's output from its start, then a line
 // end if that part does not end in one, then message and its line end.
-bool stopped_with(const std::string& out, const std::string& normal, const std::string& message)
+bool stopped_with(const std::string& out, const Normal& normal_run, const std::string& message)
 {
+    const std::string& normal = normal_run.out;
     const std::string ending = message + std::string(eol);
     if (!out.ends_with(ending)) {
         return false;
@@ -187,7 +188,7 @@ std::string broken_rule(const Result& r, const Normal& normal, const Kind& kind)
     if (r.status != 1) {
         return "a failed call on the file did not end with status 1";
     }
-    return stopped_with(r.out, normal.out, message->second)
+    return stopped_with(r.out, normal, message->second)
                ? ""
                : "standard output is not a part of a normal run's, then \"" + message->second +
                      "\" on a line of its own";

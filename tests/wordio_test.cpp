@@ -143,17 +143,14 @@ TEST(WordioEcho, FileOfRandomBytesEchoesAPrefixOfTheWord)
         PROGRAM, {.input = word, .setup = harness::link_at("demo3.txt", "/dev/urandom")});
     EXPECT_EQ(r.status, 1);
     ASSERT_GE(r.out.size(), prompt.size() + failed.size()) << r.out;
-    EXPECT_EQ(r.out.substr(0, prompt.size()), prompt);
-    EXPECT_EQ(r.out.substr(r.out.size() - failed.size()), failed);
     // A part of the word, then a line end before the message if any of it
     // was echoed.
     std::string echo = r.out.substr(prompt.size(), r.out.size() - prompt.size() - failed.size());
-    if (!echo.empty()) {
-        ASSERT_TRUE(echo.ends_with(harness::eol)) << echo;
+    if (echo.ends_with(harness::eol)) {
         echo.resize(echo.size() - harness::eol.size());
-        EXPECT_FALSE(echo.empty());
     }
-    EXPECT_EQ(word.substr(0, echo.size()), echo);
+    const std::string line_end = echo.empty() ? "" : std::string(harness::eol);
+    EXPECT_EQ(r.out, prompt + word.substr(0, echo.size()) + line_end + failed);
     EXPECT_EQ(r.err, "");
 }
 
