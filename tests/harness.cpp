@@ -18,8 +18,14 @@
 #include <vector>
 
 #ifdef _WIN32
+// Keep <windows.h> from defining min and max as macros (MinGW's library
+// says so already), and from bringing in what the helper does not use.
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
+#endif
 #include <windows.h>
 #else
 #include <cerrno>
