@@ -221,6 +221,7 @@ void check(const fs::path& program, const Case& c, const fs::path& file)
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.file(file), c.file);
 }
+
 void PrintTo(const Reply& r, std::ostream* os)
 {
     *os << r.name;

@@ -127,7 +127,6 @@ struct Options {
     // The most address space the program may take, in bytes; 0: no limit of
     // the test's own. Unix only.
     std::size_t address_space = 0;
-    // A call to fail, if any. Linux only.
     // The program run under strace, its calls on one file traced and maybe
     // one failed. Linux only.
     std::optional<Strace> strace;
