@@ -1,10 +1,8 @@
 // linesio: writes three employee lines to a text file with formatted output,
 // then reads the file back line by line and prints it.
 
-#include <cstddef>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <utility>
 
@@ -39,9 +37,7 @@ int main()
         return 1;
     }
 
-    // 5. Open the file again, for reading, by the name it was written as.
-    //    Where names match without regard to case, "test.txt" would be the
-    //    same file; where case matters, it would be some other file.
+    // 5. Open the file again, for reading.
     std::ifstream myfile("Test.txt");
 
     // 6. Stop if it could not be opened.
@@ -50,28 +46,30 @@ int main()
         return 1;
     }
 
-    // 7. Read the file back line by line. A line is printed only if it is
-    //    the row written in its place, ended by its line end (getline drops
-    //    the line feed, so one is put back); reading stops at the first line
-    //    that is not. So what is printed has made the round trip, and it
-    //    ends however much the file would give.
-    std::string line;
-    std::size_t matched = 0;
-    while (matched < std::size(rows) && std::getline(myfile, line) && !myfile.eof() &&
-           line == rows[matched].first + std::to_string(rows[matched].second)) {
-        std::cout << line << '\n';
-        ++matched;
+    // 7. Read the file back line by line, and print each line that is the
+    //    row written in its place. getline stores at most the row's length,
+    //    then takes the line end and drops it: no line is read more than one
+    //    character past its row, whatever the file gives.
+    for (const auto& [name, number] : rows) {
+        const std::string row = name + std::to_string(number);
+        std::string line(row.size() + 1, '\0'); // the row and getline's NUL
+        if (!myfile.getline(line.data(), static_cast<std::streamsize>(line.size())) ||
+            myfile.eof() || line.c_str() != row) {
+            std::cout << "File not read" << std::endl;
+            return 1;
+        }
+        std::cout << line.c_str() << '\n';
     }
-    // Fewer lines, other lines, or more (the next read must find the end of
-    // the file), or a read error: the round trip failed.
-    if (matched != std::size(rows) || myfile.get() != std::ifstream::traits_type::eof() ||
-        myfile.bad()) {
+
+    // 8. The file must end after the last row, with no read error.
+    if (myfile.get() != std::ifstream::traits_type::eof() || myfile.bad()) {
         std::cout << "File not read" << std::endl;
         return 1;
     }
+
+    // 9. Close the file.
     myfile.close();
 
-    // 8. Done. The lines printed are still buffered: if standard output
-    //    cannot take them, that is a failure too.
+    // 10. Done, if standard output takes the lines, which are still buffered.
     return std::cout.flush() ? 0 : 1;
 }

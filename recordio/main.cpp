@@ -7,7 +7,6 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <string_view>
 
 int main()
 {
@@ -77,9 +76,8 @@ int main()
         return 1;
     }
 
-    // 9. Print the name up to its NUL, but never past its field.
-    const std::string_view name(emp1.name, sizeof emp1.name);
-    std::cout << name.substr(0, name.find('\0')) << std::endl;
+    // 9. Print the name: the compare has shown that it ends in its NUL.
+    std::cout << emp1.name << std::endl;
 
     // 10. Print the number, with no line end after it.
     std::cout << emp1.emp_id;
