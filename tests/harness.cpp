@@ -124,6 +124,7 @@ Setup OtherEnd::at(fs::path name)
                 rest.remove_prefix(static_cast<std::size_t>(n));
             }
             ::close(fd);
+            sent_ = reply_.size() - rest.size();
             done_ = true;
         });
     };

@@ -110,10 +110,14 @@ class OtherEnd {
     // Once the program has ended: waits for the other end and returns what
     // the program wrote.
     std::string finish();
+    // After finish: how many bytes of the reply went into the FIFO before
+    // the program closed it (what it read, and what the FIFO holds).
+    [[nodiscard]] std::size_t sent() const { return sent_; }
 
   private:
     std::string reply_;
     std::string taken_;
+    std::size_t sent_ = 0;
     std::filesystem::path fifo_;
     std::thread thread_;
     std::atomic<bool> done_ = false;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -89,6 +90,37 @@ const harness::Reply replies[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Fifo, LinesioReply, ::testing::ValuesIn(replies), harness::case_name);
+
+// A Test.txt that gives back a line without end, 16 MiB of it here: the
+// program stops at once, having read no more than a buffer or two of it,
+// which a FIFO's other end sees as what it could send.
+TEST(LinesioBound, NoLineIsReadFarPastItsRow)
+{
+    if constexpr (harness::windows) {
+        GTEST_SKIP() << harness::needs_unix;
+    }
+    const std::string endless(std::size_t{16} << 20, 'x');
+    const struct {
+        const char* line; // the line without end
+        std::string reply;
+        std::string out;
+    } endless_lines[] = {
+        {"first", endless, "File not read\n"},
+        {"third", two_lines + endless, two_lines + "File not read\n"},
+        {"after the last", lines + endless, lines + "File not read\n"},
+    };
+    for (const auto& reply : endless_lines) {
+        SCOPED_TRACE(reply.line);
+        harness::OtherEnd other_end(reply.reply);
+        const harness::Result r = harness::run(PROGRAM, {.setup = other_end.at("Test.txt")});
+        EXPECT_EQ(other_end.finish(), lines);
+        EXPECT_EQ(r.out, reply.out);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "");
+        // What the FIFO holds (64 KiB on Linux) and the program's buffer.
+        EXPECT_LT(other_end.sent(), std::size_t{1} << 20);
+    }
+}
 
 // Each line reaches Test.txt with a write of its own, in order, before the
 // next is formatted: the writer flushes every line.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -128,16 +129,18 @@ TEST_P(RecordioReply, PrintsNothingOfIt)
 }
 
 // The record with one byte changed: one of the zeros after the name's NUL,
-// which printing the name would never show.
-std::string changed_record()
+// which printing the name would never show, or the last byte, the number's
+// highest.
+std::string changed_record(std::size_t at)
 {
     std::string bytes = record;
-    bytes[20] = 'x';
+    bytes[at] = 'x';
     return bytes;
 }
 
 const harness::Reply replies[] = {
-    {"OneByteDiffers", changed_record(), "Cannot read file\n"},
+    {"OneByteDiffers", changed_record(20), "Cannot read file\n"},
+    {"LastByteDiffers", changed_record(43), "Cannot read file\n"},
     {"RecordThenMore", record + "\n", "Cannot read file\n"},
 };
 

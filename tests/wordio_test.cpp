@@ -86,6 +86,22 @@ const harness::Case cases[] = {
      prompt + text("Cannot read file\n"),
      1,
      std::nullopt},
+    // The word's first bytes come back, and then not the word's: they are
+    // echoed, and the message goes on a line of its own.
+    {"FileGivesBackOneByteOfTheWord",
+     {.input = std::string("\0x", 2),
+      .setup = harness::link_at("demo3.txt", "/dev/zero"),
+      .unix_only = true},
+     prompt + nuls.substr(0, 1) + text("\nCannot read file\n"),
+     1,
+     std::nullopt},
+    {"FileGivesBackTwoBytesOfTheWord",
+     {.input = std::string("\0\0x", 3),
+      .setup = harness::link_at("demo3.txt", "/dev/zero"),
+      .unix_only = true},
+     prompt + nuls.substr(0, 2) + text("\nCannot read file\n"),
+     1,
+     std::nullopt},
     {"FileGivesBackMoreThanTheWord",
      {.input = nuls + "\n", .setup = harness::link_at("demo3.txt", "/dev/zero"), .unix_only = true},
      prompt + nuls + text("\nCannot read file\n"),
@@ -194,6 +210,30 @@ TEST(WordioInput, RestOfAFileIsLeftUnread)
         const harness::Result r = harness::run(PROGRAM, {.input = in.input});
         EXPECT_EQ(r.status, 0) << in.offset;
         EXPECT_EQ(r.input_offset, in.offset);
+    }
+}
+
+// A close that fails, of file (the first close of demo3.txt) or of out (the
+// second), after an empty word and after a word of one character: the
+// message goes on a line of its own, and no blank line comes before it.
+TEST(WordioClose, FailedCloseIsReportedOnALineOfItsOwn)
+{
+    if (!harness::can_trace()) {
+        GTEST_SKIP() << harness::needs_strace;
+    }
+    for (const int nth : {1, 2}) {
+        for (const std::string word : {"", "w"}) {
+            SCOPED_TRACE("close " + std::to_string(nth) + " failed, word \"" + word + "\"");
+            const harness::Result r = harness::run(
+                PROGRAM,
+                {.input = word + "\n",
+                 .strace = harness::Strace{
+                     .path = "demo3.txt", .call = "close", .error = "EIO", .nth = nth}});
+            EXPECT_TRUE(r.injected);
+            EXPECT_EQ(r.out, prompt + word + (word.empty() ? "" : "\n") + "Cannot write file\n");
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.file("demo3.txt"), word);
+        }
     }
 }
 
