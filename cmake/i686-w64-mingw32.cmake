@@ -15,9 +15,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Built executables (the tests, and the programs they start) run under Wine,
-# in a Wine prefix of their own inside the build tree: never the user's
-# ~/.wine. WINEDEBUG=-all keeps Wine's own diagnostics off standard error.
-find_program(WINE_COMMAND wine REQUIRED)
-set(WINEPREFIX ${CMAKE_BINARY_DIR}/wine)
-set(CMAKE_CROSSCOMPILING_EMULATOR env;WINEPREFIX=${WINEPREFIX};WINEDEBUG=-all;${WINE_COMMAND})
+# The tests run under Wine (tests/CMakeLists.txt finds it): the programs
+# and their package need MinGW-w64 alone.
