@@ -55,22 +55,22 @@ std::string text(std::string_view lines)
     return stored;
 }
 
-Setup file_at(fs::path name, std::string bytes)
+Setup file_at(fs::path path, std::string file)
 {
-    return [name = std::move(name), bytes = std::move(bytes)](const fs::path& dir) {
-        write_file(dir / name, bytes);
+    return [path = std::move(path), file = std::move(file)](const fs::path& dir) {
+        write_file(dir / path, file);
     };
 }
 
-Setup directory_at(fs::path name)
+Setup directory_at(fs::path path)
 {
-    return [name = std::move(name)](const fs::path& dir) { fs::create_directory(dir / name); };
+    return [path = std::move(path)](const fs::path& dir) { fs::create_directory(dir / path); };
 }
 
-Setup link_at(fs::path name, fs::path target)
+Setup link_at(fs::path path, fs::path target)
 {
-    return [name = std::move(name), target = std::move(target)](const fs::path& dir) {
-        fs::create_symlink(target, dir / name);
+    return [path = std::move(path), target = std::move(target)](const fs::path& dir) {
+        fs::create_symlink(target, dir / path);
     };
 }
 
@@ -83,7 +83,7 @@ OtherEnd::~OtherEnd()
 
 #ifdef _WIN32
 
-Setup OtherEnd::at(fs::path /*name*/)
+Setup OtherEnd::at(fs::path /*path*/)
 {
     throw std::logic_error(needs_unix);
 }
@@ -95,10 +95,10 @@ std::string OtherEnd::finish()
 
 #else
 
-Setup OtherEnd::at(fs::path name)
+Setup OtherEnd::at(fs::path path)
 {
-    return [this, name = std::move(name)](const fs::path& dir) {
-        fifo_ = dir / name;
+    return [this, path = std::move(path)](const fs::path& dir) {
+        fifo_ = dir / path;
         if (::mkfifo(fifo_.c_str(), 0644) != 0) {
             throw std::runtime_error("cannot make a FIFO at " + fifo_.string());
         }
@@ -162,10 +162,10 @@ std::optional<std::string> read_file(const fs::path& path)
     return std::move(bytes).str();
 }
 
-void write_file(const fs::path& path, std::string_view bytes)
+void write_file(const fs::path& path, std::string_view file)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.write(file.data(), static_cast<std::streamsize>(file.size()));
     if (!out.flush()) {
         throw std::runtime_error("cannot write " + path.string());
     }
@@ -195,7 +195,7 @@ std::vector<std::string> wrapper()
     return words;
 }
 
-bool checked()
+bool under_checker()
 {
 #ifdef HARNESS_SANITIZED
     return true;
@@ -209,7 +209,7 @@ void PrintTo(const Case& c, std::ostream* os)
     *os << c.name;
 }
 
-void check(const fs::path& program, const Case& c, const fs::path& file)
+void check(const fs::path& program, const Case& c, const fs::path& path)
 {
     if constexpr (windows) {
         if (c.options.unix_only) {
@@ -220,7 +220,7 @@ void check(const fs::path& program, const Case& c, const fs::path& file)
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.file(file), c.file);
+    EXPECT_EQ(r.file(path), c.file);
 }
 
 void PrintTo(const Reply& r, std::ostream* os)
@@ -228,23 +228,23 @@ void PrintTo(const Reply& r, std::ostream* os)
     *os << r.name;
 }
 
-void check(const fs::path& program, const Reply& r, const fs::path& file,
+void check(const fs::path& program, const Reply& r, const fs::path& path,
            const std::string& written)
 {
     if constexpr (windows) {
         GTEST_SKIP() << needs_unix;
     }
     OtherEnd other_end(r.reply);
-    const Result result = run(program, {.setup = other_end.at(file)});
+    const Result result = run(program, {.setup = other_end.at(path)});
     EXPECT_EQ(other_end.finish(), written);
     EXPECT_EQ(result.out, r.out);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "");
 }
 
-std::optional<std::string> Result::file(const fs::path& name) const
+std::optional<std::string> Result::file(const fs::path& path) const
 {
-    return read_file(dir / name);
+    return read_file(dir / path);
 }
 
 namespace {
@@ -301,7 +301,7 @@ HANDLE open_inheritable(const fs::path& path, DWORD access, DWORD disposition)
 void start(const fs::path& program, const Scratch& s, const Options& options, bool piped,
            Session::Child& child)
 {
-    if (options.in != In::bytes || options.out != Out::captured || options.address_space != 0 ||
+    if (options.in != In::file || options.out != Out::captured || options.address_space != 0 ||
         options.strace) {
         throw std::logic_error(needs_unix);
     }
@@ -432,7 +432,7 @@ void start(const fs::path& program, const Scratch& s, const Options& options, bo
         }
         in = ends[0];
         child.input = ends[1];
-    } else if (options.in == In::bytes) {
+    } else if (options.in == In::file) {
         in = open_or_throw(s.in, O_RDONLY);
     } else if (options.in == In::directory) {
         in = open_or_throw(s.work, O_RDONLY | O_DIRECTORY);
@@ -468,7 +468,7 @@ void start(const fs::path& program, const Scratch& s, const Options& options, bo
     }
     // Standard input, when it is a file, is kept open: the program shares
     // its position, which tells afterwards how far the program read.
-    if (!piped && options.in == In::bytes) {
+    if (!piped && options.in == In::file) {
         child.input_file = in;
     } else if (in >= 0) {
         ::close(in);

@@ -3,10 +3,14 @@
 // folder, so that a test can read the files it left.
 //
 // Every difference between the platforms that the tests know of is stated
-// here, once.
+// here, once; those of tracing, which Linux alone has, in trace.hpp. Where a
+// program makes a choice by platform itself (recordio's record file), this
+// header repeats it and says so.
+//
+// Words: a "path" names a file; a "file" is the bytes it holds.
 #pragma once
 
-#include "sweep.hpp"
+#include "trace.hpp"
 
 #include <atomic>
 #include <chrono>
@@ -40,10 +44,21 @@ std::string text(std::string_view lines);
 
 // On Windows a Ctrl-Z (0x1A) ends the input of a text stream, so a test's
 // input holds it nowhere it means a byte of data.
-inline constexpr bool ends_text(char c)
+inline constexpr bool ends_text_input(char c)
 {
     return windows && c == '\x1A';
 }
+
+// libc++'s streams read standard input and the files through C's stdio,
+// which takes a failed read after all the data, or the failed seek with which
+// it closes a file it has read, for the end of the file: the program never
+// learns of it (the sweep lets it pass). libstdc++ and MSVC's library read
+// through the system's calls, and see it.
+#ifdef _LIBCPP_VERSION
+inline constexpr bool reads_through_stdio = true;
+#else
+inline constexpr bool reads_through_stdio = false;
+#endif
 
 // Why a case that needs a Unix device (/dev/full, /dev/null, /dev/zero,
 // /dev/urandom), a closed or odd standard stream, or a limit on the address
@@ -59,19 +74,26 @@ std::vector<std::string> wrapper();
 // Whether the programs run under a checker that needs far more address space
 // than they do (the sanitizers, or valgrind through PROGRAM_WRAPPER), so that
 // a case that limits it would measure the checker; and why it is skipped.
-bool checked();
+bool under_checker();
 inline constexpr const char* checker_needs_memory =
     "the sanitizers and valgrind need far more address space than the limit allows";
 
 // Where recordio keeps its record: in the root of drive C on Windows (under
-// Wine, the test prefix's drive_c), in the working directory elsewhere. Like
-// every file name here, it is taken relative to the program's working
-// directory, which an absolute path ignores.
-inline constexpr const char* record_file = windows ? "C:\\demo3.txt" : "demo3.txt";
+// Wine, the test prefix's drive_c), in the working directory elsewhere, as
+// recordio/main.cpp chooses it. Like every path here, it is taken relative to
+// the program's working directory, which an absolute path ignores.
+inline constexpr const char* record_path = windows ? "C:\\demo3.txt" : "demo3.txt";
+// Why a case of the record file in the root of drive C runs only on Windows.
+inline constexpr const char* record_path_is_local =
+    "only on Windows is the record file in the root of drive C";
+
+// Why a case of where standard input is left does not run on Windows.
+inline constexpr const char* input_position_unknown =
+    "the position of a text input is not known exactly on Windows";
 
 // What the program's standard input is.
 enum class In {
-    bytes,     // a file holding Options::input
+    file,      // a file holding Options::input
     closed,    // no descriptor at all
     directory, // a directory, which cannot be read
 };
@@ -87,10 +109,10 @@ enum class Out {
 // program starts.
 using Setup = std::function<void(const std::filesystem::path& dir)>;
 
-// Setups for the usual surroundings of a file called name.
-Setup file_at(std::filesystem::path name, std::string bytes);            // a file holding bytes
-Setup directory_at(std::filesystem::path name);                          // a directory
-Setup link_at(std::filesystem::path name, std::filesystem::path target); // a symbolic link
+// Setups for the usual surroundings of a program's file, at path.
+Setup file_at(std::filesystem::path path, std::string file);             // a file
+Setup directory_at(std::filesystem::path path);                          // a directory
+Setup link_at(std::filesystem::path path, std::filesystem::path target); // a symbolic link
 
 // A FIFO in the place of a program's file, with the test on its other end:
 // it takes all that the program writes into the file, until the program
@@ -105,14 +127,17 @@ class OtherEnd {
     OtherEnd& operator=(OtherEnd&&) = delete;
     ~OtherEnd();
 
-    // The setup that makes the FIFO called name and starts the other end.
-    Setup at(std::filesystem::path name);
+    // The setup that makes the FIFO at path and starts the other end.
+    Setup at(std::filesystem::path path);
     // Once the program has ended: waits for the other end and returns what
     // the program wrote.
     std::string finish();
     // After finish: how many bytes of the reply went into the FIFO before
     // the program closed it (what it read, and what the FIFO holds).
-    [[nodiscard]] std::size_t sent() const { return sent_; }
+    [[nodiscard]] std::size_t sent() const
+    {
+        return sent_;
+    }
 
   private:
     std::string reply_;
@@ -125,7 +150,7 @@ class OtherEnd {
 
 struct Options {
     std::string input;
-    In in = In::bytes;
+    In in = In::file;
     Out out = Out::captured;
     Setup setup;
     // The most address space the program may take, in bytes; 0: no limit of
@@ -153,9 +178,9 @@ struct Result {
     // start: how far it read. Unix only; nothing elsewhere.
     std::optional<std::int64_t> input_offset;
 
-    // The bytes of a file, relative to dir (or absolute); nothing if there
-    // is no regular file by that name.
-    [[nodiscard]] std::optional<std::string> file(const std::filesystem::path& name) const;
+    // The file at path, relative to dir (or absolute); nothing if there is
+    // no regular file there.
+    [[nodiscard]] std::optional<std::string> file(const std::filesystem::path& path) const;
 };
 
 // One row of a program's table of cases: what the program is given, and all
@@ -164,7 +189,7 @@ struct Case {
     const char* name; // the test's name
     Options options;
     std::string out;                 // standard output, byte for byte
-    int status;                      // exit status
+    int status = 0;                  // exit status
     std::optional<std::string> file; // the program's file afterwards; nothing: no such file
 };
 
@@ -175,8 +200,8 @@ void PrintTo(const Case& c, std::ostream* os);
 inline constexpr auto case_name = [](const auto& test) { return std::string(test.param.name); };
 
 // Runs program as the case says and checks its standard output, that its
-// standard error stays empty, its exit status and the file called file.
-void check(const std::filesystem::path& program, const Case& c, const std::filesystem::path& file);
+// standard error stays empty, its exit status and the file at path.
+void check(const std::filesystem::path& program, const Case& c, const std::filesystem::path& path);
 
 // A file that gives back reply, whatever was written into it, and what the
 // program must then print: a row of a table of such files. Unix only.
@@ -187,10 +212,10 @@ struct Reply {
 };
 void PrintTo(const Reply& r, std::ostream* os);
 
-// Runs program with an OtherEnd in the place of its file called file, and
-// checks that the program wrote written into it, and then failed as the row
-// says, with nothing on standard error.
-void check(const std::filesystem::path& program, const Reply& r, const std::filesystem::path& file,
+// Runs program with an OtherEnd in the place of its file at path, and checks
+// that the program wrote written into it, and then failed as the row says,
+// with nothing on standard error.
+void check(const std::filesystem::path& program, const Reply& r, const std::filesystem::path& path,
            const std::string& written);
 
 // Runs program once, to the end, in a fresh scratch folder named after the
@@ -223,9 +248,9 @@ class Session {
     bool finished_ = false;
 };
 
-// The bytes of a file; nothing if there is no regular file at path.
+// The file at path; nothing if there is no regular file there.
 std::optional<std::string> read_file(const std::filesystem::path& path);
-// Writes bytes to a file, replacing it.
-void write_file(const std::filesystem::path& path, std::string_view bytes);
+// Writes file at path, replacing what is there.
+void write_file(const std::filesystem::path& path, std::string_view file);
 
 } // namespace harness

@@ -1,6 +1,7 @@
 // linesio writes three lines to "Test.txt", reads them back and prints them.
 
 #include "harness.hpp"
+#include "sweep.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,54 +20,70 @@ const std::string lines = text("Orvi 45262\nKalde 45165\nDorvane 44500\n");
 
 class Linesio : public ::testing::TestWithParam<harness::Case> {};
 
-TEST_P(Linesio, PrintsAndLeaves)
+TEST_P(Linesio, RunsAsTheRowSays)
 {
     harness::check(PROGRAM, GetParam(), "Test.txt");
 }
 
 // Each case's file is "Test.txt".
 const harness::Case cases[] = {
-    {"NormalRun", {}, lines, 0, lines},
-    {"LongerOldFileIsReplaced",
-     {.setup = harness::file_at("Test.txt", "an old file, longer than the lines that "
-                                            "replace it,\nwith\nlines\nof\nits\nown\n")},
-     lines,
-     0,
-     lines},
+    {.name = "NormalRun", .out = lines, .status = 0, .file = lines},
+    {.name = "LongerOldFileIsReplaced",
+     .options = {.setup = harness::file_at("Test.txt", "an old file, longer than the lines that "
+                                                       "replace it,\nwith\nlines\nof\nits\nown\n")},
+     .out = lines,
+     .status = 0,
+     .file = lines},
     // Where names differ in case, a stray "test.txt" is another file: the
     // program must print what it wrote, not that.
-    {"StrayLowerCaseFileIsNotRead",
-     {.setup = harness::file_at("test.txt", "stray\n")},
-     lines,
-     0,
-     lines},
-    {"FileIsADirectory",
-     {.setup = harness::directory_at("Test.txt")},
-     text("File not opened\n"),
-     1,
-     std::nullopt},
-    {"DiskFull",
-     {.setup = harness::link_at("Test.txt", "/dev/full"), .unix_only = true},
-     text("File not written\n"),
-     1,
-     std::nullopt},
-    {"FileDiscardsWrites",
-     {.setup = harness::link_at("Test.txt", "/dev/null"), .unix_only = true},
-     text("File not read\n"),
-     1,
-     std::nullopt},
+    {.name = "StrayLowerCaseFileIsNotRead",
+     .options = {.setup = harness::file_at("test.txt", "stray\n")},
+     .out = lines,
+     .status = 0,
+     .file = lines},
+    {.name = "FileIsADirectory",
+     .options = {.setup = harness::directory_at("Test.txt")},
+     .out = text("File not opened\n"),
+     .status = 1,
+     .file = std::nullopt},
+    {.name = "DiskFull",
+     .options = {.setup = harness::link_at("Test.txt", "/dev/full"), .unix_only = true},
+     .out = text("File not written\n"),
+     .status = 1,
+     .file = std::nullopt},
+    {.name = "FileDiscardsWrites",
+     .options = {.setup = harness::link_at("Test.txt", "/dev/null"), .unix_only = true},
+     .out = text("File not read\n"),
+     .status = 1,
+     .file = std::nullopt},
     // A file that gives back other bytes without end: it stops at once.
-    {"FileGivesBackRandomBytes",
-     {.setup = harness::link_at("Test.txt", "/dev/urandom"), .unix_only = true},
-     text("File not read\n"),
-     1,
-     std::nullopt},
+    {.name = "FileGivesBackRandomBytes",
+     .options = {.setup = harness::link_at("Test.txt", "/dev/urandom"), .unix_only = true},
+     .out = text("File not read\n"),
+     .status = 1,
+     .file = std::nullopt},
     // linesio reads no input: whatever standard input is does not matter.
-    {"InputClosed", {.in = In::closed, .unix_only = true}, lines, 0, lines},
-    {"InputIsADirectory", {.in = In::directory, .unix_only = true}, lines, 0, lines},
+    {.name = "InputClosed",
+     .options = {.in = In::closed, .unix_only = true},
+     .out = lines,
+     .status = 0,
+     .file = lines},
+    {.name = "InputIsADirectory",
+     .options = {.in = In::directory, .unix_only = true},
+     .out = lines,
+     .status = 0,
+     .file = lines},
     // Nobody can be told, but the exit status says it; the file is whole.
-    {"OutputClosed", {.out = Out::closed, .unix_only = true}, "", 1, lines},
-    {"OutputFull", {.out = Out::full, .unix_only = true}, "", 1, lines},
+    {.name = "OutputClosed",
+     .options = {.out = Out::closed, .unix_only = true},
+     .out = "",
+     .status = 1,
+     .file = lines},
+    {.name = "OutputFull",
+     .options = {.out = Out::full, .unix_only = true},
+     .out = "",
+     .status = 1,
+     .file = lines},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Linesio, ::testing::ValuesIn(cases), harness::case_name);
@@ -82,11 +99,15 @@ TEST_P(LinesioReply, PrintsOnlyTheLinesThatCameBack)
 
 const std::string two_lines = "Orvi 45262\nKalde 45165\n";
 const harness::Reply replies[] = {
-    {"OtherLines", "Mallory 1\nEve 2\nTrudy 3\n", "File not read\n"},
-    {"NumberDiffers", two_lines + "Dorvane 44501\n", two_lines + "File not read\n"},
-    {"LastLineEndMissing", two_lines + "Dorvane 44500", two_lines + "File not read\n"},
-    {"MoreLines", lines + "Eve 2\n", lines + "File not read\n"},
-    {"MoreBytes", lines + "\n", lines + "File not read\n"},
+    {.name = "OtherLines", .reply = "Mallory 1\nEve 2\nTrudy 3\n", .out = "File not read\n"},
+    {.name = "NumberDiffers",
+     .reply = two_lines + "Dorvane 44501\n",
+     .out = two_lines + "File not read\n"},
+    {.name = "LastLineEndMissing",
+     .reply = two_lines + "Dorvane 44500",
+     .out = two_lines + "File not read\n"},
+    {.name = "MoreLines", .reply = lines + "Eve 2\n", .out = lines + "File not read\n"},
+    {.name = "MoreBytes", .reply = lines + "\n", .out = lines + "File not read\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fifo, LinesioReply, ::testing::ValuesIn(replies), harness::case_name);
@@ -139,14 +160,14 @@ TEST(LinesioFlush, EachLineIsWrittenOnItsOwn)
 }
 
 // Every call on Test.txt and on standard output, failed in turn.
-class LinesioFaults : public ::testing::TestWithParam<harness::Kind> {};
+class LinesioFaults : public ::testing::TestWithParam<harness::CallToFail> {};
 
 TEST_P(LinesioFaults, NothingPassesAsSuccess)
 {
     harness::sweep(PROGRAM,
-                   {.file = "Test.txt",
+                   {.path = "Test.txt",
                     .out = lines,
-                    .file_bytes = lines,
+                    .file = lines,
                     .messages = {{"openat", "File not opened"},
                                  {"write", "File not written"},
                                  {"close", "File not written"},
@@ -154,7 +175,7 @@ TEST_P(LinesioFaults, NothingPassesAsSuccess)
                    GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sweep, LinesioFaults, ::testing::ValuesIn(harness::kinds()),
-                         harness::kind_name);
+INSTANTIATE_TEST_SUITE_P(Sweep, LinesioFaults, ::testing::ValuesIn(harness::calls_to_fail()),
+                         harness::call_name);
 
 } // namespace

@@ -2,6 +2,7 @@
 // prints its name and number.
 
 #include "harness.hpp"
+#include "sweep.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@
 
 using harness::In;
 using harness::Out;
-using harness::record_file;
+using harness::record_path;
 using harness::text;
 
 namespace {
@@ -24,70 +25,93 @@ const std::string record =
     std::string("Kalde") + std::string(35, '\0') + "\xFE\x03" + std::string(2, '\0');
 const std::string printed = text("Kalde\n") + "1022";
 
+// On Windows the record file lies outside the scratch folder, in the root of
+// drive C: no case may find one that an earlier case left, and none leaves
+// one behind.
 class RecordFile : public ::testing::Test {
   protected:
-    // On Windows the record file lies outside the scratch folder, in the
-    // root of drive C: no case may find one that an earlier case left.
     void SetUp() override
     {
-        if constexpr (harness::windows) {
-            std::filesystem::remove_all(record_file);
-        }
+        remove_record_file();
     }
     void TearDown() override
     {
-        SetUp();
+        remove_record_file();
+    }
+
+  private:
+    static void remove_record_file()
+    {
+        if constexpr (harness::windows) {
+            std::filesystem::remove_all(record_path);
+        }
     }
 };
 
 class Recordio : public RecordFile, public ::testing::WithParamInterface<harness::Case> {};
 
-TEST_P(Recordio, PrintsAndLeaves)
+TEST_P(Recordio, RunsAsTheRowSays)
 {
-    harness::check(PROGRAM, GetParam(), record_file);
+    harness::check(PROGRAM, GetParam(), record_path);
 }
 
 // Each case's file is the record file.
 const harness::Case cases[] = {
-    {"NormalRun", {}, printed, 0, record},
-    {"LongerOldFileIsCut",
-     {.setup = harness::file_at(record_file, std::string(1000, '\n'))},
-     printed,
-     0,
-     record},
-    {"FileIsADirectory",
-     {.setup = harness::directory_at(record_file)},
-     text("Cannot open file\n"),
-     1,
-     std::nullopt},
-    {"DiskFull",
-     {.setup = harness::link_at(record_file, "/dev/full"), .unix_only = true},
-     text("Cannot write file\n"),
-     1,
-     std::nullopt},
+    {.name = "NormalRun", .out = printed, .status = 0, .file = record},
+    {.name = "LongerOldFileIsCut",
+     .options = {.setup = harness::file_at(record_path, std::string(1000, '\n'))},
+     .out = printed,
+     .status = 0,
+     .file = record},
+    {.name = "FileIsADirectory",
+     .options = {.setup = harness::directory_at(record_path)},
+     .out = text("Cannot open file\n"),
+     .status = 1,
+     .file = std::nullopt},
+    {.name = "DiskFull",
+     .options = {.setup = harness::link_at(record_path, "/dev/full"), .unix_only = true},
+     .out = text("Cannot write file\n"),
+     .status = 1,
+     .file = std::nullopt},
     // Nothing comes back: nothing of the record may be printed.
-    {"FileReadsBackShort",
-     {.setup = harness::link_at(record_file, "/dev/null"), .unix_only = true},
-     text("Cannot read file\n"),
-     1,
-     std::nullopt},
+    {.name = "FileReadsBackShort",
+     .options = {.setup = harness::link_at(record_path, "/dev/null"), .unix_only = true},
+     .out = text("Cannot read file\n"),
+     .status = 1,
+     .file = std::nullopt},
     // Other bytes come back, without end: nothing of them is printed.
-    {"FileGivesBackZeros",
-     {.setup = harness::link_at(record_file, "/dev/zero"), .unix_only = true},
-     text("Cannot read file\n"),
-     1,
-     std::nullopt},
-    {"FileGivesBackRandomBytes",
-     {.setup = harness::link_at(record_file, "/dev/urandom"), .unix_only = true},
-     text("Cannot read file\n"),
-     1,
-     std::nullopt},
+    {.name = "FileGivesBackZeros",
+     .options = {.setup = harness::link_at(record_path, "/dev/zero"), .unix_only = true},
+     .out = text("Cannot read file\n"),
+     .status = 1,
+     .file = std::nullopt},
+    {.name = "FileGivesBackRandomBytes",
+     .options = {.setup = harness::link_at(record_path, "/dev/urandom"), .unix_only = true},
+     .out = text("Cannot read file\n"),
+     .status = 1,
+     .file = std::nullopt},
     // recordio reads no input: whatever standard input is does not matter.
-    {"InputClosed", {.in = In::closed, .unix_only = true}, printed, 0, record},
-    {"InputIsADirectory", {.in = In::directory, .unix_only = true}, printed, 0, record},
+    {.name = "InputClosed",
+     .options = {.in = In::closed, .unix_only = true},
+     .out = printed,
+     .status = 0,
+     .file = record},
+    {.name = "InputIsADirectory",
+     .options = {.in = In::directory, .unix_only = true},
+     .out = printed,
+     .status = 0,
+     .file = record},
     // Nobody can be told, but the exit status says it; the file is whole.
-    {"OutputClosed", {.out = Out::closed, .unix_only = true}, "", 1, record},
-    {"OutputFull", {.out = Out::full, .unix_only = true}, "", 1, record},
+    {.name = "OutputClosed",
+     .options = {.out = Out::closed, .unix_only = true},
+     .out = "",
+     .status = 1,
+     .file = record},
+    {.name = "OutputFull",
+     .options = {.out = Out::full, .unix_only = true},
+     .out = "",
+     .status = 1,
+     .file = record},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Recordio, ::testing::ValuesIn(cases), harness::case_name);
@@ -98,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Recordio, ::testing::ValuesIn(cases), harness::c
 TEST_F(RecordFile, IsWordiosFileInTheRootOfDriveC)
 {
     if constexpr (!harness::windows) {
-        GTEST_SKIP() << "only on Windows is the record file in the root of drive C";
+        GTEST_SKIP() << harness::record_path_is_local;
     }
     const std::string prompt = text("Enter a string\n");
     const struct {
@@ -115,7 +139,7 @@ TEST_F(RecordFile, IsWordiosFileInTheRootOfDriveC)
         const harness::Result r = harness::run(run.program, run.options);
         EXPECT_EQ(r.out, run.out);
         EXPECT_EQ(r.status, 0) << run.out;
-        EXPECT_EQ(harness::read_file(record_file), run.file) << run.out;
+        EXPECT_EQ(harness::read_file(record_path), run.file) << run.out;
     }
 }
 
@@ -125,7 +149,7 @@ class RecordioReply : public ::testing::TestWithParam<harness::Reply> {};
 
 TEST_P(RecordioReply, PrintsNothingOfIt)
 {
-    harness::check(PROGRAM, GetParam(), record_file, record);
+    harness::check(PROGRAM, GetParam(), record_path, record);
 }
 
 // The record with one byte changed: one of the zeros after the name's NUL,
@@ -139,9 +163,9 @@ std::string changed_record(std::size_t at)
 }
 
 const harness::Reply replies[] = {
-    {"OneByteDiffers", changed_record(20), "Cannot read file\n"},
-    {"LastByteDiffers", changed_record(43), "Cannot read file\n"},
-    {"RecordThenMore", record + "\n", "Cannot read file\n"},
+    {.name = "OneByteDiffers", .reply = changed_record(20), .out = "Cannot read file\n"},
+    {.name = "LastByteDiffers", .reply = changed_record(43), .out = "Cannot read file\n"},
+    {.name = "RecordThenMore", .reply = record + "\n", .out = "Cannot read file\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fifo, RecordioReply, ::testing::ValuesIn(replies), harness::case_name);
@@ -161,14 +185,14 @@ TEST(RecordioFlush, NameLineIsWrittenBeforeTheNumber)
 }
 
 // Every call on the record file and on standard output, failed in turn.
-class RecordioFaults : public ::testing::TestWithParam<harness::Kind> {};
+class RecordioFaults : public ::testing::TestWithParam<harness::CallToFail> {};
 
 TEST_P(RecordioFaults, NothingPassesAsSuccess)
 {
     harness::sweep(PROGRAM,
-                   {.file = record_file,
+                   {.path = record_path,
                     .out = printed,
-                    .file_bytes = record,
+                    .file = record,
                     .messages = {{"openat", "Cannot open file"},
                                  {"write", "Cannot write file"},
                                  {"close", "Cannot write file"},
@@ -176,7 +200,7 @@ TEST_P(RecordioFaults, NothingPassesAsSuccess)
                    GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sweep, RecordioFaults, ::testing::ValuesIn(harness::kinds()),
-                         harness::kind_name);
+INSTANTIATE_TEST_SUITE_P(Sweep, RecordioFaults, ::testing::ValuesIn(harness::calls_to_fail()),
+                         harness::call_name);
 
 } // namespace

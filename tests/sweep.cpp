@@ -17,50 +17,11 @@ namespace fs = std::filesystem;
 
 namespace harness {
 
-bool can_trace()
+std::vector<CallToFail> calls_to_fail()
 {
-    if constexpr (windows) {
-        return false;
-    } else {
-        return wrapper().empty();
-    }
-}
-
-std::vector<std::string> strace_command(const Strace& options, const fs::path& file,
-                                        const fs::path& trace, const fs::path& program)
-{
-    std::vector<std::string> words = {"strace", "-o", trace.string(), "-P", file.string()};
-    if (!options.path.empty()) {
-        words.insert(words.end(), {"-P", options.path.string()});
-    }
-    words.insert(words.end(), {"-e", "trace=openat,read,write,lseek,close,ftruncate"});
-    if (!options.call.empty()) {
-        words.insert(words.end(), {"-e", "inject=" + options.call + ":error=" + options.error +
-                                             ":when=" + std::to_string(options.nth)});
-    }
-    words.push_back(program.string());
-    return words;
-}
-
-std::vector<std::string> writes(const std::string& trace)
-{
-    std::vector<std::string> data;
-    std::istringstream lines(trace);
-    for (std::string line; std::getline(lines, line);) {
-        const std::size_t from = line.find(", \"");
-        const std::size_t to = line.rfind("\", ");
-        if (line.starts_with("write(") && from != std::string::npos && to > from) {
-            data.push_back(line.substr(from + 3, to - from - 3));
-        }
-    }
-    return data;
-}
-
-std::vector<Kind> kinds()
-{
-    std::vector<Kind> all;
+    std::vector<CallToFail> all;
     for (const bool output : {false, true}) {
-        const std::initializer_list<Kind> on = {
+        const std::initializer_list<CallToFail> on = {
             {"openat", output, "EIO"},   {"read", output, "EIO"},  {"write", output, "EIO"},
             {"write", output, "ENOSPC"}, {"lseek", output, "EIO"}, {"close", output, "EIO"},
             {"ftruncate", output, "EIO"}};
@@ -69,31 +30,21 @@ std::vector<Kind> kinds()
     return all;
 }
 
-void PrintTo(const Kind& k, std::ostream* os)
+void PrintTo(const CallToFail& c, std::ostream* os)
 {
-    *os << k.call << (k.output ? " on standard output, " : " on the file, ") << k.error;
+    *os << c.call << (c.output ? " on standard output, " : " on the file, ") << c.error;
 }
 
 namespace {
 
-// libc++'s file streams read through C's stdio, which takes a failed read
-// after the data, or a failed seek as it closes a file it read, for the end
-// of the file: the program never learns of it.
-#ifdef _LIBCPP_VERSION
-constexpr bool reads_through_stdio = true;
-#else
-constexpr bool reads_through_stdio = false;
-#endif
-
-// What the failed call of a trace could have cost the program.
-enum class Cost {
-    some,            // anything: rule 1 holds
-    read_only_close, // the close of a descriptor opened only for reading
-    after_all_data,  // a read or a seek on a descriptor whose reads had
-                     // brought back as many bytes as the file holds
+// The failed call of a trace, and what the trace tells of its descriptor.
+struct Failure {
+    std::string call;
+    bool read_only = false;      // the descriptor was opened only for reading
+    bool after_all_data = false; // its reads had brought back as many bytes as the file holds
 };
 
-Cost cost(const std::string& trace, std::size_t size)
+Failure failure_in(const std::string& trace, std::size_t file_size)
 {
     std::map<std::string, std::string> opened; // descriptor: the call that opened it
     std::map<std::string, std::size_t> got;    // descriptor: the bytes read through it
@@ -108,13 +59,7 @@ Cost cost(const std::string& trace, std::size_t size)
         const std::string fd = line.substr(paren + 1, line.find_first_of(",)") - paren - 1);
         const std::string result = line.substr(equals + 3);
         if (line.ends_with("(INJECTED)")) {
-            if (call == "close" && opened[fd].find("O_RDONLY") != std::string::npos) {
-                return Cost::read_only_close;
-            }
-            if ((call == "read" || call == "lseek") && got[fd] >= size) {
-                return Cost::after_all_data;
-            }
-            return Cost::some;
+            return {call, opened[fd].find("O_RDONLY") != std::string::npos, got[fd] >= file_size};
         }
         if (call == "openat") {
             opened[result] = line;
@@ -122,12 +67,36 @@ Cost cost(const std::string& trace, std::size_t size)
             got[fd] += std::stoul(result);
         }
     }
-    return Cost::some;
+    return {};
 }
+
+// The failures that may stay invisible, and why nothing is lost when they do.
+struct MayStayInvisible {
+    const char* failure;
+    const char* reason;
+    bool (*is)(const Failure& failure, const CallToFail& call);
+};
+
+const MayStayInvisible may_stay_invisible[] = {
+    {"the close of a file opened only for reading",
+     "all that was read has been checked; no program checks such a close, by choice",
+     [](const Failure& f, const CallToFail& c) {
+         return !c.output && f.call == "close" && f.read_only;
+     }},
+    {"with libc++, a read or a seek on the file after all its data",
+     "C's stdio, through which libc++ reads, takes it for the end of the file, and the data is "
+     "whole and checked",
+     [](const Failure& f, const CallToFail& c) {
+         return reads_through_stdio && !c.output && (f.call == "read" || f.call == "lseek") &&
+                f.after_all_data;
+     }},
+    {"a call on standard output other than a write", "nothing that is shown rides on it",
+     [](const Failure& /*f*/, const CallToFail& c) { return c.output && c.call != "write"; }},
+};
 
 // Whether out is a part of a normal run's output from its start, then a line
 // end if that part does not end in one, then message and its line end.
-bool stopped_with(const std::string& out, const Normal& normal_run, const std::string& message)
+bool stopped_with(const std::string& out, const NormalRun& normal_run, const std::string& message)
 {
     const std::string& normal = normal_run.out;
     const std::string ending = message + std::string(eol);
@@ -146,89 +115,103 @@ bool stopped_with(const std::string& out, const Normal& normal_run, const std::s
     return !part.empty() && !part.ends_with(eol) && normal.starts_with(part);
 }
 
-// What a run of a sweep did against the rules; nothing if it kept them.
-std::string broken_rule(const Result& r, const Normal& normal, const Kind& kind)
+// How a run that is not a normal one falls short of reporting its failure;
+// nothing if it reports it.
+std::optional<std::string> unreported(const Result& r, const NormalRun& normal,
+                                      const CallToFail& call)
 {
-    const std::optional<std::string> file = r.file(normal.file);
-    const bool as_normal = r.status == 0 && r.out == normal.out && file == normal.file_bytes;
+    if (r.status != 1) {
+        return "the failure did not end with status 1";
+    }
+    if (call.output) {
+        const std::optional<std::string> file = r.file(normal.path);
+        const bool whole = file == normal.file ||
+                           (r.out.empty() && normal.first_file && file == normal.first_file);
+        if (!whole) {
+            return "a failed call on standard output left the file cut short";
+        }
+        return std::nullopt;
+    }
+    const auto message = normal.messages.find(call.call);
+    if (message == normal.messages.end()) {
+        return "a failed " + call.call + " changed the run, and the program has no message for it";
+    }
+    if (!stopped_with(r.out, normal, message->second)) {
+        return "standard output is not a part of a normal run's, then \"" + message->second +
+               "\" on a line of its own";
+    }
+    return std::nullopt;
+}
+
+// What a run of a sweep did against the rule; nothing if it kept it.
+std::optional<std::string> broken_rule(const Result& r, const NormalRun& normal,
+                                       const CallToFail& call)
+{
     if (!r.err.empty()) {
         return "it wrote to standard error";
     }
+    const bool normal_run =
+        r.status == 0 && r.out == normal.out && r.file(normal.path) == normal.file;
     if (!r.injected) {
-        return as_normal ? "" : "with no such call, the run is not a normal one";
-    }
-    if (kind.output && kind.call == "write") {
-        if (r.status != 1) {
-            return "a failed write of standard output did not end with status 1";
+        if (normal_run) {
+            return std::nullopt;
         }
-        const bool whole = file == normal.file_bytes ||
-                           (r.out.empty() && normal.first_file && file == normal.first_file);
-        return whole ? "" : "a failed write of standard output left the file cut short";
+        return "with no call failed, the run is not a normal one";
     }
-    if (kind.output) {
-        return as_normal ? ""
-                         : "a failed call on standard output that writes nothing changed the run";
+    if (!normal_run) {
+        return unreported(r, normal, call);
     }
-    switch (cost(r.trace, normal.file_bytes.size())) {
-    case Cost::read_only_close:
-        return as_normal ? "" : "a failed close of a file opened only for reading changed the run";
-    case Cost::after_all_data:
-        if (reads_through_stdio && as_normal) {
-            return "";
+    const Failure failure = failure_in(r.trace, normal.file.size());
+    for (const MayStayInvisible& unseen : may_stay_invisible) {
+        if (unseen.is(failure, call)) {
+            return std::nullopt;
         }
-        break;
-    case Cost::some:
-        break;
     }
-    const auto message = normal.messages.find(kind.call);
-    if (message == normal.messages.end()) {
-        return "a failed " + kind.call +
-               " is not a normal run, and the program has no message for it";
-    }
-    if (r.status != 1) {
-        return "a failed call on the file did not end with status 1";
-    }
-    return stopped_with(r.out, normal, message->second)
-               ? ""
-               : "standard output is not a part of a normal run's, then \"" + message->second +
-                     "\" on a line of its own";
+    return "the failure passed unseen, and it is none of those that may";
 }
 
 } // namespace
 
-void sweep(const fs::path& program, const Normal& normal, const Kind& kind)
+void sweep(const fs::path& program, const NormalRun& normal, const CallToFail& call)
 {
     if (!can_trace()) {
         GTEST_SKIP() << needs_strace;
     }
-    const bool must_make = kind.output
+    const bool must_make = call.output
                                ? std::find(normal.output_calls.begin(), normal.output_calls.end(),
-                                           kind.call) != normal.output_calls.end()
-                               : normal.messages.contains(kind.call);
+                                           call.call) != normal.output_calls.end()
+                               : normal.messages.contains(call.call);
     constexpr int most = 1000;
     for (int nth = 1; nth <= most; ++nth) {
-        const Strace strace{kind.output ? "" : normal.file, kind.call, kind.error, nth};
+        const Strace strace{call.output ? "" : normal.path, call.call, call.error, nth};
         const Result r = run(program, {.input = normal.input, .strace = strace});
         if (r.status == 127 && r.trace.empty()) {
             ADD_FAILURE() << "strace could not be started: is it installed?";
             return;
         }
-        EXPECT_EQ(broken_rule(r, normal, kind), "")
-            << "call " << nth << ": status " << r.status << ", standard output \"" << r.out
-            << "\", standard error \"" << r.err << "\", trace:\n"
-            << r.trace;
-        if (!r.injected) {
-            if (nth == 1 && must_make) {
-                ADD_FAILURE() << "no " << kind.call << " was failed: the program makes no "
-                              << kind.call << " on "
-                              << (kind.output ? "standard output" : "its file")
-                              << " that strace sees (has the library moved to another call?)";
-            }
-            // What failed is also put on record, for the reader of a run.
-            ::testing::Test::RecordProperty("injected", nth - 1);
-            std::cout << nth - 1 << " failures injected\n";
-            return;
+        const std::optional<std::string> broken = broken_rule(r, normal, call);
+        EXPECT_FALSE(broken) << "call " << nth << ": " << broken.value_or("") << "; status "
+                             << r.status << ", standard output \"" << r.out
+                             << "\", standard error \"" << r.err << "\", trace:\n"
+                             << r.trace;
+        if (r.injected) {
+            continue;
         }
+        // What failed is also put on record, for the reader of a run.
+        ::testing::Test::RecordProperty("injected", nth - 1);
+        std::cout << nth - 1 << " failures injected\n";
+        if (nth == 1) {
+            const std::string where = call.output ? "standard output" : normal.path.string();
+            if (must_make) {
+                ADD_FAILURE() << "no " << call.call << " was failed: the program makes no "
+                              << call.call << " on " << where
+                              << " that strace sees (has the library moved to another call?)";
+            } else if (!::testing::Test::HasFailure()) {
+                GTEST_SKIP() << program.stem().string() << " makes no " << call.call << " on "
+                             << where;
+            }
+        }
+        return;
     }
     ADD_FAILURE() << "the program makes more than " << most << " such calls";
 }

@@ -2,6 +2,7 @@
 // stream, goes back to the start and echoes what the file holds.
 
 #include "harness.hpp"
+#include "sweep.hpp"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ const std::string prompt = text("Enter a string\n");
 
 class Wordio : public ::testing::TestWithParam<harness::Case> {};
 
-TEST_P(Wordio, EchoesAndLeaves)
+TEST_P(Wordio, RunsAsTheRowSays)
 {
     harness::check(PROGRAM, GetParam(), "demo3.txt");
 }
@@ -38,7 +39,7 @@ std::string odd_bytes()
     for (int b = 0x01; b <= 0xFF; ++b) {
         const bool space = b == ' ' || (b >= '\t' && b <= '\r');
         const char c = static_cast<char>(b);
-        if (!space && !harness::ends_text(c)) {
+        if (!space && !harness::ends_text_input(c)) {
             bytes += c;
         }
     }
@@ -51,77 +52,118 @@ const std::string nuls(3, '\0');
 
 // Each case's file is "demo3.txt".
 const harness::Case cases[] = {
-    {"SecondWordIsNotRead", {.input = "alpha beta\n"}, prompt + "alpha", 0, "alpha"},
-    {"LeadingWhiteSpaceIsSkipped", {.input = "  \t\n\n \t\v\fword\t"}, prompt + "word", 0, "word"},
-    {"WordAtEndOfInput", {.input = "last"}, prompt + "last", 0, "last"},
-    {"LongerOldFileIsEmptied",
-     {.input = "new", .setup = harness::file_at("demo3.txt", "an older and longer text")},
-     prompt + "new",
-     0,
-     "new"},
-    {"BytesThatAreNotWhiteSpace", {.input = odd + " tail"}, prompt + odd, 0, odd},
-    {"NulInsideTheWord", {.input = nul_inside + "\n"}, prompt + nul_inside, 0, nul_inside},
-    {"EmptyInput", {}, prompt, 0, ""},
-    {"WhiteSpaceOnly", {.input = " \t\n\r\n  "}, prompt, 0, ""},
+    {.name = "SecondWordIsNotRead",
+     .options = {.input = "alpha beta\n"},
+     .out = prompt + "alpha",
+     .status = 0,
+     .file = "alpha"},
+    {.name = "LeadingWhiteSpaceIsSkipped",
+     .options = {.input = " \t\n\n \t\v\fword\t"},
+     .out = prompt + "word",
+     .status = 0,
+     .file = "word"},
+    {.name = "WordAtEndOfInput",
+     .options = {.input = "last"},
+     .out = prompt + "last",
+     .status = 0,
+     .file = "last"},
+    {.name = "LongerOldFileIsEmptied",
+     .options = {.input = "new",
+                 .setup = harness::file_at("demo3.txt", "an older and longer text")},
+     .out = prompt + "new",
+     .status = 0,
+     .file = "new"},
+    {.name = "BytesThatAreNotWhiteSpace",
+     .options = {.input = odd + " tail"},
+     .out = prompt + odd,
+     .status = 0,
+     .file = odd},
+    {.name = "NulInsideTheWord",
+     .options = {.input = nul_inside + "\n"},
+     .out = prompt + nul_inside,
+     .status = 0,
+     .file = nul_inside},
+    {.name = "EmptyInput", .out = prompt, .status = 0, .file = ""},
+    {.name = "WhiteSpaceOnly",
+     .options = {.input = " \t\n\r\n "},
+     .out = prompt,
+     .status = 0,
+     .file = ""},
     // No prompt for a word that could not be stored.
-    {"FileIsADirectory",
-     {.input = "word", .setup = harness::directory_at("demo3.txt")},
-     text("Cannot open file\n"),
-     1,
-     std::nullopt},
-    {"DiskFull",
-     {.input = "word", .setup = harness::link_at("demo3.txt", "/dev/full"), .unix_only = true},
-     prompt + text("Cannot write file\n"),
-     1,
-     std::nullopt},
-    {"FileDiscardsWrites",
-     {.input = "word", .setup = harness::link_at("demo3.txt", "/dev/null"), .unix_only = true},
-     prompt + text("Cannot read file\n"),
-     1,
-     std::nullopt},
+    {.name = "FileIsADirectory",
+     .options = {.input = "word", .setup = harness::directory_at("demo3.txt")},
+     .out = text("Cannot open file\n"),
+     .status = 1,
+     .file = std::nullopt},
+    {.name = "DiskFull",
+     .options = {.input = "word",
+                 .setup = harness::link_at("demo3.txt", "/dev/full"),
+                 .unix_only = true},
+     .out = prompt + text("Cannot write file\n"),
+     .status = 1,
+     .file = std::nullopt},
+    {.name = "FileDiscardsWrites",
+     .options = {.input = "word",
+                 .setup = harness::link_at("demo3.txt", "/dev/null"),
+                 .unix_only = true},
+     .out = prompt + text("Cannot read file\n"),
+     .status = 1,
+     .file = std::nullopt},
     // A file that gives back other bytes than the word, or more of them,
     // without end: the echo stops at the first byte that is not the word's.
-    {"FileGivesBackOtherBytes",
-     {.input = "word", .setup = harness::link_at("demo3.txt", "/dev/zero"), .unix_only = true},
-     prompt + text("Cannot read file\n"),
-     1,
-     std::nullopt},
+    {.name = "FileGivesBackOtherBytes",
+     .options = {.input = "word",
+                 .setup = harness::link_at("demo3.txt", "/dev/zero"),
+                 .unix_only = true},
+     .out = prompt + text("Cannot read file\n"),
+     .status = 1,
+     .file = std::nullopt},
     // The word's first bytes come back, and then not the word's: they are
     // echoed, and the message goes on a line of its own.
-    {"FileGivesBackOneByteOfTheWord",
-     {.input = std::string("\0x", 2),
-      .setup = harness::link_at("demo3.txt", "/dev/zero"),
-      .unix_only = true},
-     prompt + nuls.substr(0, 1) + text("\nCannot read file\n"),
-     1,
-     std::nullopt},
-    {"FileGivesBackTwoBytesOfTheWord",
-     {.input = std::string("\0\0x", 3),
-      .setup = harness::link_at("demo3.txt", "/dev/zero"),
-      .unix_only = true},
-     prompt + nuls.substr(0, 2) + text("\nCannot read file\n"),
-     1,
-     std::nullopt},
-    {"FileGivesBackMoreThanTheWord",
-     {.input = nuls + "\n", .setup = harness::link_at("demo3.txt", "/dev/zero"), .unix_only = true},
-     prompt + nuls + text("\nCannot read file\n"),
-     1,
-     std::nullopt},
-    {"InputClosed",
-     {.in = In::closed, .unix_only = true},
-     prompt + text("Cannot read input\n"),
-     1,
-     ""},
-    {"InputIsADirectory",
-     {.in = In::directory, .unix_only = true},
-     prompt + text("Cannot read input\n"),
-     1,
-     ""},
+    {.name = "FileGivesBackOneByteOfTheWord",
+     .options = {.input = std::string("\0x", 2),
+                 .setup = harness::link_at("demo3.txt", "/dev/zero"),
+                 .unix_only = true},
+     .out = prompt + nuls.substr(0, 1) + text("\nCannot read file\n"),
+     .status = 1,
+     .file = std::nullopt},
+    {.name = "FileGivesBackTwoBytesOfTheWord",
+     .options = {.input = std::string("\0\0x", 3),
+                 .setup = harness::link_at("demo3.txt", "/dev/zero"),
+                 .unix_only = true},
+     .out = prompt + nuls.substr(0, 2) + text("\nCannot read file\n"),
+     .status = 1,
+     .file = std::nullopt},
+    {.name = "FileGivesBackMoreThanTheWord",
+     .options = {.input = nuls + "\n",
+                 .setup = harness::link_at("demo3.txt", "/dev/zero"),
+                 .unix_only = true},
+     .out = prompt + nuls + text("\nCannot read file\n"),
+     .status = 1,
+     .file = std::nullopt},
+    {.name = "InputClosed",
+     .options = {.in = In::closed, .unix_only = true},
+     .out = prompt + text("Cannot read input\n"),
+     .status = 1,
+     .file = ""},
+    {.name = "InputIsADirectory",
+     .options = {.in = In::directory, .unix_only = true},
+     .out = prompt + text("Cannot read input\n"),
+     .status = 1,
+     .file = ""},
     // Nobody can be told, but the exit status says it. With standard output
     // closed the program does not start; with a full one it asks for no
     // word, since the prompt was not seen.
-    {"OutputClosed", {.input = "word", .out = Out::closed, .unix_only = true}, "", 1, std::nullopt},
-    {"OutputFull", {.input = "word", .out = Out::full, .unix_only = true}, "", 1, ""},
+    {.name = "OutputClosed",
+     .options = {.input = "word", .out = Out::closed, .unix_only = true},
+     .out = "",
+     .status = 1,
+     .file = std::nullopt},
+    {.name = "OutputFull",
+     .options = {.input = "word", .out = Out::full, .unix_only = true},
+     .out = "",
+     .status = 1,
+     .file = ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Wordio, ::testing::ValuesIn(cases), harness::case_name);
@@ -143,8 +185,17 @@ TEST_P(WordioLong, WordIsStoredAndEchoedWhole)
     EXPECT_EQ(r.err, "");
 }
 
+// Each test is named by its word's size: 79Bytes, 1MiB and so on.
+std::string size_name(const ::testing::TestParamInfo<std::size_t>& size)
+{
+    constexpr std::size_t mib = std::size_t{1} << 20;
+    return size.param % mib == 0 ? std::to_string(size.param / mib) + "MiB"
+                                 : std::to_string(size.param) + "Bytes";
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, WordioLong,
-                         ::testing::Values(79, 80, std::size_t{1} << 20, std::size_t{64} << 20));
+                         ::testing::Values(79, 80, std::size_t{1} << 20, std::size_t{64} << 20),
+                         size_name);
 
 // A file that gives back random bytes: what is echoed is a prefix of the
 // word, and the program ends, however much the file would give.
@@ -177,7 +228,7 @@ TEST(WordioMemory, WordThatMemoryCannotHoldIsNotStored)
     if constexpr (harness::windows) {
         GTEST_SKIP() << harness::needs_unix;
     }
-    if (harness::checked()) {
+    if (harness::under_checker()) {
         GTEST_SKIP() << harness::checker_needs_memory;
     }
     constexpr std::size_t limit = std::size_t{32} << 20;
@@ -196,7 +247,7 @@ TEST(WordioMemory, WordThatMemoryCannotHoldIsNotStored)
 TEST(WordioInput, RestOfAFileIsLeftUnread)
 {
     if constexpr (harness::windows) {
-        GTEST_SKIP() << "the position of a text input is not known exactly on Windows";
+        GTEST_SKIP() << harness::input_position_unknown;
     }
     const std::string long_word(100000, 'w');
     const struct {
@@ -207,8 +258,10 @@ TEST(WordioInput, RestOfAFileIsLeftUnread)
         {long_word + " rest", 100000},
     };
     for (const auto& in : inputs) {
+        SCOPED_TRACE("input of " + std::to_string(in.input.size()) + " bytes: \"" +
+                     in.input.substr(0, 20) + "\"");
         const harness::Result r = harness::run(PROGRAM, {.input = in.input});
-        EXPECT_EQ(r.status, 0) << in.offset;
+        EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.input_offset, in.offset);
     }
 }
@@ -225,10 +278,9 @@ TEST(WordioClose, FailedCloseIsReportedOnALineOfItsOwn)
         for (const std::string word : {"", "w"}) {
             SCOPED_TRACE("close " + std::to_string(nth) + " failed, word \"" + word + "\"");
             const harness::Result r = harness::run(
-                PROGRAM,
-                {.input = word + "\n",
-                 .strace = harness::Strace{
-                     .path = "demo3.txt", .call = "close", .error = "EIO", .nth = nth}});
+                PROGRAM, {.input = word + "\n",
+                          .strace = harness::Strace{
+                              .path = "demo3.txt", .call = "close", .error = "EIO", .nth = nth}});
             EXPECT_TRUE(r.injected);
             EXPECT_EQ(r.out, prompt + word + (word.empty() ? "" : "\n") + "Cannot write file\n");
             EXPECT_EQ(r.status, 1);
@@ -239,15 +291,15 @@ TEST(WordioClose, FailedCloseIsReportedOnALineOfItsOwn)
 
 // Every call on demo3.txt and on standard output, failed in turn. The file
 // is empty if the prompt could not be shown.
-class WordioFaults : public ::testing::TestWithParam<harness::Kind> {};
+class WordioFaults : public ::testing::TestWithParam<harness::CallToFail> {};
 
 TEST_P(WordioFaults, NothingPassesAsSuccess)
 {
     harness::sweep(PROGRAM,
                    {.input = "word\n",
-                    .file = "demo3.txt",
+                    .path = "demo3.txt",
                     .out = prompt + "word",
-                    .file_bytes = "word",
+                    .file = "word",
                     .first_file = "",
                     .messages = {{"openat", "Cannot open file"},
                                  {"write", "Cannot write file"},
@@ -258,8 +310,8 @@ TEST_P(WordioFaults, NothingPassesAsSuccess)
                    GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sweep, WordioFaults, ::testing::ValuesIn(harness::kinds()),
-                         harness::kind_name);
+INSTANTIATE_TEST_SUITE_P(Sweep, WordioFaults, ::testing::ValuesIn(harness::calls_to_fail()),
+                         harness::call_name);
 
 // The prompt is shown before the program waits for the word: standard input
 // stays open, with nothing in it, until the prompt has arrived.
@@ -291,7 +343,7 @@ std::string generated_input(std::mt19937& random)
         }
         for (int n = count(random) * count(random); n > 0; --n) {
             const char b = static_cast<char>(byte(random));
-            if (!harness::ends_text(b)) {
+            if (!harness::ends_text_input(b)) {
                 input += b;
             }
         }
