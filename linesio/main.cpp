@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 int main()
 {
@@ -52,13 +53,13 @@ int main()
     //    character past its row, whatever the file gives.
     for (const auto& [name, number] : rows) {
         const std::string row = name + std::to_string(number);
-        std::string line(row.size() + 1, '\0'); // the row and getline's NUL
+        std::vector<char> line(row.size() + 1); // room for the row and a NUL
         if (!myfile.getline(line.data(), static_cast<std::streamsize>(line.size())) ||
-            myfile.eof() || line.c_str() != row) {
+            myfile.eof() || line.data() != row) {
             std::cout << "File not read" << std::endl;
             return 1;
         }
-        std::cout << line.c_str() << '\n';
+        std::cout << line.data() << '\n';
     }
 
     // 8. The file must end after the last row, with no read error.

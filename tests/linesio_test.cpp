@@ -112,36 +112,35 @@ const harness::Reply replies[] = {
 
 INSTANTIATE_TEST_SUITE_P(Fifo, LinesioReply, ::testing::ValuesIn(replies), harness::case_name);
 
-// A Test.txt that gives back a line without end, 16 MiB of it here: the
-// program stops at once, having read no more than a buffer or two of it,
-// which a FIFO's other end sees as what it could send.
-TEST(LinesioBound, NoLineIsReadFarPastItsRow)
+// A Test.txt that gives back a line without end, 4 MiB of it here, in the
+// place of a row: the program stops at once, having read no more than a
+// buffer or two of it, which the FIFO's other end sees as what it could send.
+class LinesioEndlessLine : public ::testing::TestWithParam<harness::Reply> {};
+
+TEST_P(LinesioEndlessLine, IsReadNoFurtherThanItsRow)
 {
     if constexpr (harness::windows) {
         GTEST_SKIP() << harness::needs_unix;
     }
-    const std::string endless(std::size_t{16} << 20, 'x');
-    const struct {
-        const char* line; // the line without end
-        std::string reply;
-        std::string out;
-    } endless_lines[] = {
-        {"first", endless, "File not read\n"},
-        {"third", two_lines + endless, two_lines + "File not read\n"},
-        {"after the last", lines + endless, lines + "File not read\n"},
-    };
-    for (const auto& reply : endless_lines) {
-        SCOPED_TRACE(reply.line);
-        harness::OtherEnd other_end(reply.reply);
-        const harness::Result r = harness::run(PROGRAM, {.setup = other_end.at("Test.txt")});
-        EXPECT_EQ(other_end.finish(), lines);
-        EXPECT_EQ(r.out, reply.out);
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, "");
-        // What the FIFO holds (64 KiB on Linux) and the program's buffer.
-        EXPECT_LT(other_end.sent(), std::size_t{1} << 20);
-    }
+    harness::OtherEnd other_end(GetParam().reply);
+    const harness::Result r = harness::run(PROGRAM, {.setup = other_end.at("Test.txt")});
+    EXPECT_EQ(other_end.finish(), lines);
+    EXPECT_EQ(r.out, GetParam().out);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");
+    // What the FIFO holds (64 KiB on Linux) and the program's buffer.
+    EXPECT_LT(other_end.sent(), std::size_t{1} << 20);
 }
+
+const std::string endless(std::size_t{4} << 20, 'x');
+const harness::Reply endless_lines[] = {
+    {.name = "First", .reply = endless, .out = "File not read\n"},
+    {.name = "Third", .reply = two_lines + endless, .out = two_lines + "File not read\n"},
+    {.name = "AfterTheLast", .reply = lines + endless, .out = lines + "File not read\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fifo, LinesioEndlessLine, ::testing::ValuesIn(endless_lines),
+                         harness::case_name);
 
 // Each line reaches Test.txt with a write of its own, in order, before the
 // next is formatted: the writer flushes every line.

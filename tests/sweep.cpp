@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string_view>
@@ -37,9 +38,8 @@ void PrintTo(const CallToFail& c, std::ostream* os)
 
 namespace {
 
-// The failed call of a trace, and what the trace tells of its descriptor.
+// What a trace tells of the descriptor of its failed call.
 struct Failure {
-    std::string call;
     bool read_only = false;      // the descriptor was opened only for reading
     bool after_all_data = false; // its reads had brought back as many bytes as the file holds
 };
@@ -59,7 +59,7 @@ Failure failure_in(const std::string& trace, std::size_t file_size)
         const std::string fd = line.substr(paren + 1, line.find_first_of(",)") - paren - 1);
         const std::string result = line.substr(equals + 3);
         if (line.ends_with("(INJECTED)")) {
-            return {call, opened[fd].find("O_RDONLY") != std::string::npos, got[fd] >= file_size};
+            return {opened[fd].find("O_RDONLY") != std::string::npos, got[fd] >= file_size};
         }
         if (call == "openat") {
             opened[result] = line;
@@ -81,13 +81,13 @@ const MayStayInvisible may_stay_invisible[] = {
     {"the close of a file opened only for reading",
      "all that was read has been checked; no program checks such a close, by choice",
      [](const Failure& f, const CallToFail& c) {
-         return !c.output && f.call == "close" && f.read_only;
+         return !c.output && c.call == "close" && f.read_only;
      }},
     {"with libc++, a read or a seek on the file after all its data",
      "C's stdio, through which libc++ reads, takes it for the end of the file, and the data is "
      "whole and checked",
      [](const Failure& f, const CallToFail& c) {
-         return reads_through_stdio && !c.output && (f.call == "read" || f.call == "lseek") &&
+         return reads_through_stdio && !c.output && (c.call == "read" || c.call == "lseek") &&
                 f.after_all_data;
      }},
     {"a call on standard output other than a write", "nothing that is shown rides on it",
@@ -162,12 +162,14 @@ std::optional<std::string> broken_rule(const Result& r, const NormalRun& normal,
         return unreported(r, normal, call);
     }
     const Failure failure = failure_in(r.trace, normal.file.size());
-    for (const MayStayInvisible& unseen : may_stay_invisible) {
-        if (unseen.is(failure, call)) {
-            return std::nullopt;
-        }
+    const MayStayInvisible* const unseen =
+        std::find_if(std::begin(may_stay_invisible), std::end(may_stay_invisible),
+                     [&](const MayStayInvisible& may) { return may.is(failure, call); });
+    if (unseen == std::end(may_stay_invisible)) {
+        return "the failure passed unseen, and it is none of those that may";
     }
-    return "the failure passed unseen, and it is none of those that may";
+    std::cout << "passed unseen, as " << unseen->failure << " may: " << unseen->reason << "\n";
+    return std::nullopt;
 }
 
 } // namespace

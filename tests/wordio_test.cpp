@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <string_view>
@@ -269,25 +270,45 @@ TEST(WordioInput, RestOfAFileIsLeftUnread)
 // A close that fails, of file (the first close of demo3.txt) or of out (the
 // second), after an empty word and after a word of one character: the
 // message goes on a line of its own, and no blank line comes before it.
-TEST(WordioClose, FailedCloseIsReportedOnALineOfItsOwn)
+struct FailedClose {
+    const char* name;
+    int nth;          // which close of demo3.txt fails
+    std::string word; // the word typed
+};
+void PrintTo(const FailedClose& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class WordioClose : public ::testing::TestWithParam<FailedClose> {};
+
+TEST_P(WordioClose, FailureIsReportedOnALineOfItsOwn)
 {
     if (!harness::can_trace()) {
         GTEST_SKIP() << harness::needs_strace;
     }
-    for (const int nth : {1, 2}) {
-        for (const std::string word : {"", "w"}) {
-            SCOPED_TRACE("close " + std::to_string(nth) + " failed, word \"" + word + "\"");
-            const harness::Result r = harness::run(
-                PROGRAM, {.input = word + "\n",
-                          .strace = harness::Strace{
-                              .path = "demo3.txt", .call = "close", .error = "EIO", .nth = nth}});
-            EXPECT_TRUE(r.injected);
-            EXPECT_EQ(r.out, prompt + word + (word.empty() ? "" : "\n") + "Cannot write file\n");
-            EXPECT_EQ(r.status, 1);
-            EXPECT_EQ(r.file("demo3.txt"), word);
-        }
-    }
+    const FailedClose& c = GetParam();
+    const harness::Result r = harness::run(
+        PROGRAM, {.input = c.word + "\n",
+                  .strace = harness::Strace{
+                      .path = "demo3.txt", .call = "close", .error = "EIO", .nth = c.nth}});
+    EXPECT_TRUE(r.injected) << r.trace;
+    const std::string line_end = c.word.empty() ? "" : "\n";
+    EXPECT_EQ(r.out, prompt + c.word + line_end + "Cannot write file\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.file("demo3.txt"), c.word);
+    EXPECT_EQ(r.err, "");
 }
+
+const FailedClose failed_closes[] = {
+    {.name = "FileAfterAnEmptyWord", .nth = 1, .word = ""},
+    {.name = "FileAfterAOneCharacterWord", .nth = 1, .word = "w"},
+    {.name = "OutAfterAnEmptyWord", .nth = 2, .word = ""},
+    {.name = "OutAfterAOneCharacterWord", .nth = 2, .word = "w"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Strace, WordioClose, ::testing::ValuesIn(failed_closes),
+                         harness::case_name);
 
 // Every call on demo3.txt and on standard output, failed in turn. The file
 // is empty if the prompt could not be shown.
