@@ -131,9 +131,15 @@ TEST_F(RecordFile, IsWordiosFileInTheRootOfDriveC)
         std::string out;
         std::string file; // the record file afterwards
     } runs[] = {
-        {WORDIO, {.input = "first\n", .directory = "C:\\"}, prompt + "first", "first"},
-        {PROGRAM, {}, printed, record},
-        {WORDIO, {.input = "two\n", .directory = "C:\\"}, prompt + "two", "two"},
+        {.program = WORDIO,
+         .options = {.input = "first\n", .directory = "C:\\"},
+         .out = prompt + "first",
+         .file = "first"},
+        {.program = PROGRAM, .out = printed, .file = record},
+        {.program = WORDIO,
+         .options = {.input = "two\n", .directory = "C:\\"},
+         .out = prompt + "two",
+         .file = "two"},
     };
     for (const auto& run : runs) {
         const harness::Result r = harness::run(run.program, run.options);

@@ -23,9 +23,14 @@ std::vector<CallToFail> calls_to_fail()
     std::vector<CallToFail> all;
     for (const bool output : {false, true}) {
         const std::initializer_list<CallToFail> on = {
-            {"openat", output, "EIO"},   {"read", output, "EIO"},  {"write", output, "EIO"},
-            {"write", output, "ENOSPC"}, {"lseek", output, "EIO"}, {"close", output, "EIO"},
-            {"ftruncate", output, "EIO"}};
+            {.call = "openat", .output = output, .error = "EIO"},
+            {.call = "read", .output = output, .error = "EIO"},
+            {.call = "write", .output = output, .error = "EIO"},
+            {.call = "write", .output = output, .error = "ENOSPC"},
+            {.call = "lseek", .output = output, .error = "EIO"},
+            {.call = "close", .output = output, .error = "EIO"},
+            {.call = "ftruncate", .output = output, .error = "EIO"},
+        };
         all.insert(all.end(), on);
     }
     return all;
@@ -185,7 +190,10 @@ void sweep(const fs::path& program, const NormalRun& normal, const CallToFail& c
                                : normal.messages.contains(call.call);
     constexpr int most = 1000;
     for (int nth = 1; nth <= most; ++nth) {
-        const Strace strace{call.output ? "" : normal.path, call.call, call.error, nth};
+        const Strace strace{.path = call.output ? "" : normal.path,
+                            .call = call.call,
+                            .error = call.error,
+                            .nth = nth};
         const Result r = run(program, {.input = normal.input, .strace = strace});
         if (r.status == 127 && r.trace.empty()) {
             ADD_FAILURE() << "strace could not be started: is it installed?";

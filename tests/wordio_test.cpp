@@ -255,8 +255,11 @@ TEST(WordioInput, RestOfAFileIsLeftUnread)
         std::string input;
         std::int64_t offset;
     } inputs[] = {
-        {"alpha beta gamma\n", 5},     {" \t\n word\tnext", 8}, {"last", 4}, {"", 0},
-        {long_word + " rest", 100000},
+        {.input = "alpha beta gamma\n", .offset = 5},
+        {.input = " \t\n word\tnext", .offset = 8},
+        {.input = "last", .offset = 4},
+        {.input = "", .offset = 0},
+        {.input = long_word + " rest", .offset = 100000},
     };
     for (const auto& in : inputs) {
         SCOPED_TRACE("input of " + std::to_string(in.input.size()) + " bytes: \"" +
