@@ -47,7 +47,8 @@ int main()
         return 1;
     }
 
-    // 7. Read the file back line by line, and print each line that is the
+    // 7. Read the file back line by line; print each line that is read whole,
+    //    with its line end (not cut off by the end of the file), and is the
     //    row written in its place. getline stores at most the row's length,
     //    then takes the line end and drops it: no line is read more than one
     //    character past its row, whatever the file gives.
