@@ -49,14 +49,15 @@ int main()
 
     // 7. Read the file back line by line; print each line that is read whole,
     //    with its line end (not cut off by the end of the file), and is the
-    //    row written in its place. getline stores at most the row's length,
-    //    then takes the line end and drops it: no line is read more than one
-    //    character past its row, whatever the file gives.
+    //    row written in its place. The buffer holds the row and a NUL, for
+    //    two reasons: getline stores no more than that, so no line is read
+    //    more than one character past its row, whatever the file gives; and
+    //    the comparison is exact, where a longer buffer would take a line
+    //    holding the row, a NUL and more for the row.
     for (const auto& [name, number] : rows) {
         const std::string row = name + std::to_string(number);
-        std::vector<char> line(row.size() + 1); // room for the row and a NUL
-        if (!myfile.getline(line.data(), static_cast<std::streamsize>(line.size())) ||
-            myfile.eof() || line.data() != row) {
+        std::vector<char> line(row.size() + 1);
+        if (!myfile.getline(line.data(), std::ssize(line)) || myfile.eof() || line.data() != row) {
             std::cout << "File not read" << std::endl;
             return 1;
         }
@@ -69,7 +70,8 @@ int main()
         return 1;
     }
 
-    // 9. Close the file.
+    // 9. Close the file. A close that fails after reading is not reported:
+    //    what was read has been checked, so nothing is lost.
     myfile.close();
 
     // 10. Done, if standard output takes the lines, which are still buffered.

@@ -2,7 +2,6 @@
 // one stream open for both writing and reading, moves that stream back to the
 // start of the file and echoes what the file holds.
 
-#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -10,31 +9,23 @@
 
 int main()
 {
-    // 1. Stop if standard output is closed: the file opened next would take
-    //    its descriptor, and the prompt would go into the file. (Not on
-    //    Windows, whose runtime may say the same of a console.)
-#ifndef _WIN32
-    errno = 0;
-    if (std::ftell(stdout) < 0 && errno == EBADF) {
-        return 1;
-    }
-#endif
-
-    // 2. Create the file, or empty it if it exists. out is never written.
+    // 1. Create the file, or empty it if it exists. out is never written.
     std::ofstream out("demo3.txt", std::ios::out | std::ios::trunc);
     if (out.fail()) {
         std::cout << "Cannot open file" << std::endl;
         return 1;
     }
 
-    // 3. Prompt, flushed so that it shows before the program waits. If it
+    // 2. Prompt, flushed so that it shows before the program waits. If it
     //    cannot be shown, there is nobody to ask.
     if (!(std::cout << "Enter a string" << std::endl)) {
         return 1;
     }
 
-    // 4. Read one word; white space before it is skipped, after it unread.
-    //    std::cin reads through C's stdin, so a read error shows there.
+    // 3. Read one word; white space before it is skipped, after it unread.
+    //    With the standard streams synchronised with C's stdio, as they come,
+    //    a standard input that cannot be read (a directory) leaves
+    //    std::cin.bad() false: the error shows on C's stdin alone.
     std::string str;
     std::cin >> str;
     if (std::cin.bad() || std::ferror(stdin) != 0) {
@@ -42,10 +33,10 @@ int main()
         return 1;
     }
 
-    // 5. The word's length.
+    // 4. The word's length.
     const std::string::size_type len = str.size();
 
-    // 6. Open the same file for reading and writing: neither created nor
+    // 5. Open the same file for reading and writing: neither created nor
     //    emptied, with the position at its start.
     std::fstream file("demo3.txt", std::ios::in | std::ios::out);
     if (file.fail()) {
@@ -53,12 +44,12 @@ int main()
         return 1;
     }
 
-    // 7. Write the word one character at a time.
+    // 6. Write the word one character at a time.
     for (std::string::size_type i = 0; i < len; ++i) {
         file.put(str[i]);
     }
 
-    // 8. Move back to the start: a stream that has written must be
+    // 7. Move back to the start: a stream that has written must be
     //    repositioned before it reads. This writes out what it still holds.
     file.seekg(0);
     if (file.fail()) {
@@ -66,7 +57,7 @@ int main()
         return 1;
     }
 
-    // 9. Echo the file one character at a time while it gives back the word,
+    // 8. Echo the file one character at a time while it gives back the word,
     //    then it must end. A message goes on a line of its own.
     char ch = 0;
     std::string::size_type echoed = 0;
@@ -79,7 +70,7 @@ int main()
         return 1;
     }
 
-    // 10. Close file, then out. A close can report a write that failed late;
+    // 9. Close file, then out. A close can report a write that failed late;
     //     the echo left file at its end, so its state is cleared first.
     file.clear();
     file.close();
@@ -89,6 +80,6 @@ int main()
         return 1;
     }
 
-    // 11. Done, if standard output takes the echo, which is still buffered.
+    // 10. Done, if standard output takes the echo, which is still buffered.
     return std::cout.flush() ? 0 : 1;
 }
