@@ -1,7 +1,11 @@
 // linesio writes three lines to "Test.txt", reads them back and prints them.
 
-#include "harness.hpp"
+#include "cases.hpp"
+#include "other_end.hpp"
+#include "platform.hpp"
+#include "runner.hpp"
 #include "sweep.hpp"
+#include "trace.hpp"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +112,14 @@ const harness::Reply replies[] = {
      .out = two_lines + "File not read\n"},
     {.name = "MoreLines", .reply = lines + "Eve 2\n", .out = lines + "File not read\n"},
     {.name = "MoreBytes", .reply = lines + "\n", .out = lines + "File not read\n"},
+    // The first row, then a NUL and more before the line end: a line that a
+    // buffer of more than the row and its NUL would take for the row.
+    {.name = "NulAfterTheFirstRow",
+     .reply = std::string("Orvi 45262\0\n", 12) + "Kalde 45165\nDorvane 44500\n",
+     .out = "File not read\n"},
+    {.name = "NulAndMoreAfterTheFirstRow",
+     .reply = std::string("Orvi 45262\0 more\n", 17) + "Kalde 45165\nDorvane 44500\n",
+     .out = "File not read\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fifo, LinesioReply, ::testing::ValuesIn(replies), harness::case_name);

@@ -1,8 +1,11 @@
 // recordio writes one 44-byte employee record in binary, reads it back and
 // prints its name and number.
 
-#include "harness.hpp"
+#include "cases.hpp"
+#include "platform.hpp"
+#include "runner.hpp"
 #include "sweep.hpp"
+#include "trace.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +17,18 @@
 
 using harness::In;
 using harness::Out;
-using harness::record_path;
 using harness::text;
 
 namespace {
+
+// Where recordio keeps its record: in the root of drive C on Windows (under
+// Wine, the test prefix's drive_c), in the working directory elsewhere, as
+// recordio/main.cpp chooses it. Like every path here, it is taken relative to
+// the program's working directory, which an absolute path ignores.
+constexpr const char* record_path = harness::windows ? "C:\\demo3.txt" : "demo3.txt";
+// Why a case of the record file in the root of drive C runs only on Windows.
+constexpr const char* record_path_is_local =
+    "only on Windows is the record file in the root of drive C";
 
 // "Kalde", its NUL and 34 zero bytes, then 1022 as a little-endian 32-bit
 // integer: FE 03 00 00.
@@ -122,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Recordio, ::testing::ValuesIn(cases), harness::c
 TEST_F(RecordFile, IsWordiosFileInTheRootOfDriveC)
 {
     if constexpr (!harness::windows) {
-        GTEST_SKIP() << harness::record_path_is_local;
+        GTEST_SKIP() << record_path_is_local;
     }
     const std::string prompt = text("Enter a string\n");
     const struct {

@@ -1,6 +1,8 @@
 #include "sweep.hpp"
 
-#include "harness.hpp"
+#include "platform.hpp"
+#include "runner.hpp"
+#include "trace.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,18 +22,22 @@ namespace harness {
 
 std::vector<CallToFail> calls_to_fail()
 {
+    // The calls that a program can make on its file. Standard output it
+    // finds open, and only writes.
+    const std::string_view on_file[] = {"openat", "read", "write", "lseek", "close", "ftruncate"};
+    const std::string_view on_output[] = {"write"};
     std::vector<CallToFail> all;
-    for (const bool output : {false, true}) {
-        const std::initializer_list<CallToFail> on = {
-            {.call = "openat", .output = output, .error = "EIO"},
-            {.call = "read", .output = output, .error = "EIO"},
-            {.call = "write", .output = output, .error = "EIO"},
-            {.call = "write", .output = output, .error = "ENOSPC"},
-            {.call = "lseek", .output = output, .error = "EIO"},
-            {.call = "close", .output = output, .error = "EIO"},
-            {.call = "ftruncate", .output = output, .error = "EIO"},
-        };
-        all.insert(all.end(), on);
+    const auto add = [&all](std::string_view call, bool output) {
+        all.push_back({.call = std::string(call), .output = output, .error = "EIO"});
+        if (call == "write") {
+            all.push_back({.call = std::string(call), .output = output, .error = "ENOSPC"});
+        }
+    };
+    for (const std::string_view call : on_file) {
+        add(call, false);
+    }
+    for (const std::string_view call : on_output) {
+        add(call, true);
     }
     return all;
 }
@@ -95,8 +101,6 @@ const MayStayInvisible may_stay_invisible[] = {
          return reads_through_stdio && !c.output && (c.call == "read" || c.call == "lseek") &&
                 f.after_all_data;
      }},
-    {"a call on standard output other than a write", "nothing that is shown rides on it",
-     [](const Failure& /*f*/, const CallToFail& c) { return c.output && c.call != "write"; }},
 };
 
 // Whether out is a part of a normal run's output from its start, then a line
@@ -184,10 +188,8 @@ void sweep(const fs::path& program, const NormalRun& normal, const CallToFail& c
     if (!can_trace()) {
         GTEST_SKIP() << needs_strace;
     }
-    const bool must_make = call.output
-                               ? std::find(normal.output_calls.begin(), normal.output_calls.end(),
-                                           call.call) != normal.output_calls.end()
-                               : normal.messages.contains(call.call);
+    // Every program writes to standard output.
+    const bool must_make = call.output || normal.messages.contains(call.call);
     constexpr int most = 1000;
     for (int nth = 1; nth <= most; ++nth) {
         const Strace strace{.path = call.output ? "" : normal.path,

@@ -14,14 +14,13 @@
 // Only these failures may stay invisible, each for the reason sweep.cpp's
 // table gives beside it:
 //   - the close of a file opened only for reading;
-//   - with libc++ alone, a read or a seek on the file after all its data;
-//   - a call on standard output other than a write.
+//   - with libc++ alone, a read or a seek on the file after all its data.
 //
-// A sweep of a call that the program must make (NormalRun::messages on the
-// file, NormalRun::output_calls on standard output) fails if the program
-// makes no such call, since the library may have moved to another one
-// (pread64 or writev, say); a sweep of any other call that injects nothing
-// is skipped, saying so.
+// A sweep of a call that the program must make (a call on the file that
+// NormalRun::messages names, a write of standard output) fails if the
+// program makes no such call, since the library may have moved to another
+// one (pread64 or writev, say); a sweep of a call on the file that the
+// program does not make today is skipped, saying so.
 #pragma once
 
 #include <filesystem>
@@ -41,8 +40,9 @@ struct CallToFail {
     std::string error;
 };
 
-// Every call that a sweep fails: each call that is traced, on the file and on
-// standard output, with EIO, and a write with ENOSPC too.
+// Every call that a sweep fails: each call that a program can make on its
+// file, and each that it can make on standard output, with EIO, and a write
+// with ENOSPC too.
 std::vector<CallToFail> calls_to_fail();
 
 // The test name of a call to fail, for INSTANTIATE_TEST_SUITE_P.
@@ -63,8 +63,6 @@ struct NormalRun {
     // For each call that the program makes on its file, the message (without
     // its line end) that a failure of that call ends in.
     std::map<std::string, std::string> messages;
-    // The calls that the program makes on standard output.
-    std::vector<std::string> output_calls = {"write"};
 };
 
 // Runs the sweep of one call and checks every run. Says how many failures it

@@ -1,6 +1,6 @@
 #include "trace.hpp"
 
-#include "harness.hpp"
+#include "platform.hpp"
 
 #include <sstream>
 

@@ -1,5 +1,5 @@
 // A program's system calls on one file traced, and one of them made to fail,
-// through strace. Linux only. The runner (harness.hpp) runs a program so
+// through strace. Linux only. The runner (runner.hpp) runs a program so
 // when its Options say; the sweep (sweep.hpp) fails every call in turn.
 #pragma once
 

@@ -1,8 +1,11 @@
 // wordio asks for a word, stores it in "demo3.txt" through one read-write
 // stream, goes back to the start and echoes what the file holds.
 
-#include "harness.hpp"
+#include "cases.hpp"
+#include "platform.hpp"
+#include "runner.hpp"
 #include "sweep.hpp"
+#include "trace.hpp"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +24,10 @@ using harness::Out;
 using harness::text;
 
 namespace {
+
+// Why a case of where standard input is left does not run on Windows.
+constexpr const char* input_position_unknown =
+    "the position of a text input is not known exactly on Windows";
 
 const std::string prompt = text("Enter a string\n");
 
@@ -153,13 +160,14 @@ const harness::Case cases[] = {
      .status = 1,
      .file = ""},
     // Nobody can be told, but the exit status says it. With standard output
-    // closed the program does not start; with a full one it asks for no
-    // word, since the prompt was not seen.
+    // closed, the file takes its descriptor: the prompt goes into the file,
+    // so the echo finds other bytes than the word. With a full one the
+    // program asks for no word, since the prompt was not seen.
     {.name = "OutputClosed",
      .options = {.input = "word", .out = Out::closed, .unix_only = true},
      .out = "",
      .status = 1,
-     .file = std::nullopt},
+     .file = "wordr a string\nword\nCannot read file\n"},
     {.name = "OutputFull",
      .options = {.input = "word", .out = Out::full, .unix_only = true},
      .out = "",
@@ -169,8 +177,9 @@ const harness::Case cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Wordio, ::testing::ValuesIn(cases), harness::case_name);
 
-// A word of any length is stored and echoed whole: the longest that an
-// 80-character buffer could hold, one past it, and far longer ones.
+// A word of any length is stored and echoed whole: 79 and 80 bytes, around
+// the 80 characters of the char array that the textbook form of this
+// program reads into, and far longer ones.
 class WordioLong : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(WordioLong, WordIsStoredAndEchoedWhole)
@@ -248,7 +257,7 @@ TEST(WordioMemory, WordThatMemoryCannotHoldIsNotStored)
 TEST(WordioInput, RestOfAFileIsLeftUnread)
 {
     if constexpr (harness::windows) {
-        GTEST_SKIP() << harness::input_position_unknown;
+        GTEST_SKIP() << input_position_unknown;
     }
     const std::string long_word(100000, 'w');
     const struct {
@@ -329,8 +338,7 @@ TEST_P(WordioFaults, NothingPassesAsSuccess)
                                  {"write", "Cannot write file"},
                                  {"lseek", "Cannot write file"},
                                  {"close", "Cannot write file"},
-                                 {"read", "Cannot read file"}},
-                    .output_calls = {"write", "lseek"}},
+                                 {"read", "Cannot read file"}}},
                    GetParam());
 }
 

@@ -1,0 +1,51 @@
+#include "cases.hpp"
+
+#include "other_end.hpp"
+#include "platform.hpp"
+#include "runner.hpp"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace harness {
+
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+void check(const fs::path& program, const Case& row, const fs::path& path)
+{
+    if constexpr (windows) {
+        if (row.options.unix_only) {
+            GTEST_SKIP() << needs_unix;
+        }
+    }
+    const Result r = run(program, row.options);
+    EXPECT_EQ(r.out, row.out);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, row.status);
+    EXPECT_EQ(r.file(path), row.file);
+}
+
+void PrintTo(const Reply& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+void check(const fs::path& program, const Reply& row, const fs::path& path,
+           const std::string& written)
+{
+    if constexpr (windows) {
+        GTEST_SKIP() << needs_unix;
+    }
+    OtherEnd other_end(row.reply);
+    const Result r = run(program, {.setup = other_end.at(path)});
+    EXPECT_EQ(other_end.finish(), written);
+    EXPECT_EQ(r.out, row.out);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");
+}
+
+} // namespace harness

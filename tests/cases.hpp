@@ -1,0 +1,50 @@
+// The rows of the programs' tables of cases, and their checks: what a program
+// is given, and all that it must show.
+#pragma once
+
+#include "options.hpp"
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace harness {
+
+// One row of a program's table of cases.
+struct Case {
+    const char* name; // the test's name
+    Options options;
+    std::string out; // standard output, byte for byte
+    int status = 0;  // exit status
+    std::optional<std::string>
+        file; // the program's file afterwards; nothing: no regular file there
+};
+
+// Prints a case as its name, in GoogleTest's messages.
+void PrintTo(const Case& c, std::ostream* os);
+
+// The test name of a row, for INSTANTIATE_TEST_SUITE_P.
+inline constexpr auto case_name = [](const auto& test) { return std::string(test.param.name); };
+
+// Runs program as the row says and checks its standard output, that its
+// standard error stays empty, its exit status and the file at path.
+void check(const std::filesystem::path& program, const Case& row,
+           const std::filesystem::path& path);
+
+// A file that gives back reply, whatever was written into it, and what the
+// program must then print: a row of a table of such files. Unix only.
+struct Reply {
+    const char* name;  // the test's name
+    std::string reply; // what the file gives back
+    std::string out;   // standard output; the exit status is 1
+};
+void PrintTo(const Reply& row, std::ostream* os);
+
+// Runs program with an OtherEnd (other_end.hpp) in the place of its file at
+// path, and checks that the program wrote written into it, and then failed
+// as the row says, with nothing on standard error.
+void check(const std::filesystem::path& program, const Reply& row,
+           const std::filesystem::path& path, const std::string& written);
+
+} // namespace harness

@@ -1,0 +1,47 @@
+// A FIFO in the place of a program's file, with the test on its other end:
+// it takes all that the program writes into the file, until the program
+// closes it, and gives back a reply when the program opens the file again.
+// So the file gives back other bytes than were written into it. Unix only.
+#pragma once
+
+#include "options.hpp"
+
+#include <atomic>
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace harness {
+
+class OtherEnd {
+  public:
+    explicit OtherEnd(std::string reply);
+    OtherEnd(const OtherEnd&) = delete;
+    OtherEnd& operator=(const OtherEnd&) = delete;
+    OtherEnd(OtherEnd&&) = delete;
+    OtherEnd& operator=(OtherEnd&&) = delete;
+    ~OtherEnd();
+
+    // The setup that makes the FIFO at path and starts the other end.
+    Setup at(std::filesystem::path path);
+    // Once the program has ended: waits for the other end and returns what
+    // the program wrote.
+    std::string finish();
+    // After finish: how many bytes of the reply went into the FIFO before
+    // the program closed it (what it read, and what the FIFO holds).
+    [[nodiscard]] std::size_t sent() const
+    {
+        return sent_;
+    }
+
+  private:
+    std::string reply_;
+    std::string taken_;
+    std::size_t sent_ = 0;
+    std::filesystem::path fifo_;
+    std::thread thread_;
+    std::atomic<bool> done_ = false;
+};
+
+} // namespace harness

@@ -1,0 +1,197 @@
+#include "process.hpp"
+
+#include "platform.hpp"
+#include "trace.hpp"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace harness {
+
+struct Process::Handles {
+    pid_t pid = -1;
+    int input = -1;                           // the write end of standard input's pipe
+    int input_file = -1;                      // standard input, when it is a file
+    std::optional<std::int64_t> input_offset; // where that file stood at the end
+};
+
+namespace {
+
+// The command that runs a program: the program itself, after the words of
+// PROGRAM_WRAPPER, when that is set; or under strace, to trace its calls on
+// one file.
+std::vector<std::string> command_for(const fs::path& program, const Scratch& s,
+                                     const Options& options)
+{
+    std::vector<std::string> words = wrapper();
+    if (const auto& strace = options.strace) {
+        if (!words.empty()) {
+            throw std::logic_error(needs_strace);
+        }
+        words = strace_command(*strace, strace->path.empty() ? s.out : s.work / strace->path,
+                               s.trace, program);
+        if constexpr (sanitized) {
+            // LeakSanitizer does not run under ptrace; the other checks do.
+            const char* asan = std::getenv("ASAN_OPTIONS");
+            words.insert(words.begin() + 1,
+                         {"-E", std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") +
+                                    ":detect_leaks=0"});
+        }
+        return words;
+    }
+    words.push_back(program.string());
+    return words;
+}
+
+int open_or_throw(const fs::path& path, int flags)
+{
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        throw std::runtime_error("cannot open " + path.string());
+    }
+    return fd;
+}
+
+void close_input(Process::Handles& h)
+{
+    if (h.input >= 0) {
+        ::close(h.input);
+        h.input = -1;
+    }
+}
+
+} // namespace
+
+Process::Process(const fs::path& program, const Scratch& s, const Options& options, bool piped)
+    : handles_(std::make_unique<Handles>())
+{
+    // Everything the child needs is opened here, so that between fork and
+    // exec it only moves descriptors.
+    int in = -1;
+    if (piped) {
+        std::array<int, 2> ends{};
+        if (::pipe2(ends.data(), O_CLOEXEC) != 0) {
+            throw std::runtime_error("cannot make a pipe");
+        }
+        in = ends[0];
+        handles_->input = ends[1];
+    } else if (options.in == In::file) {
+        in = open_or_throw(s.in, O_RDONLY);
+    } else if (options.in == In::directory) {
+        in = open_or_throw(s.work, O_RDONLY | O_DIRECTORY);
+    }
+    int out = -1;
+    if (options.out == Out::captured) {
+        out = open_or_throw(s.out, O_WRONLY | O_CREAT | O_TRUNC);
+    } else if (options.out == Out::full) {
+        out = open_or_throw("/dev/full", O_WRONLY);
+    }
+    const int err = open_or_throw(s.err, O_WRONLY | O_CREAT | O_TRUNC);
+
+    const std::vector<std::string> words = command_for(program, s, options);
+    // execvp takes its words as char*, but does not change them.
+    std::vector<char*> argv(words.size() + 1, nullptr);
+    std::transform(words.begin(), words.end(), argv.begin(),
+                   [](const std::string& word) { return const_cast<char*>(word.c_str()); });
+    const std::string work = s.work.string();
+    const rlimit address_space{options.address_space, options.address_space};
+
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // The descriptors opened above are all above 2, so none is
+        // overwritten before it is moved.
+        if ((in >= 0 ? ::dup2(in, 0) : ::close(0)) < 0 ||
+            (out >= 0 ? ::dup2(out, 1) : ::close(1)) < 0 || ::dup2(err, 2) < 0 ||
+            ::chdir(work.c_str()) != 0 ||
+            (options.address_space != 0 && ::setrlimit(RLIMIT_AS, &address_space) != 0)) {
+            ::_exit(126);
+        }
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    // Standard input, when it is a file, is kept open: the program shares
+    // its position, which tells afterwards how far the program read.
+    if (!piped && options.in == In::file) {
+        handles_->input_file = in;
+    } else if (in >= 0) {
+        ::close(in);
+    }
+    for (const int fd : {out, err}) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    if (pid < 0) {
+        close_input(*handles_);
+        throw std::runtime_error("cannot fork");
+    }
+    handles_->pid = pid;
+}
+
+Process::~Process()
+{
+    if (handles_->pid >= 0) {
+        try {
+            wait();
+        } catch (...) { // NOLINT(bugprone-empty-catch): a destructor has nobody to tell
+        }
+    }
+}
+
+void Process::send(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(handles_->input, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw std::runtime_error("cannot write to the program");
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+int Process::wait()
+{
+    Handles& h = *handles_;
+    if (h.pid < 0) {
+        throw std::logic_error("the program has been waited for already");
+    }
+    close_input(h);
+    int status = 0;
+    while (::waitpid(h.pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            throw std::runtime_error("cannot wait for the program");
+        }
+    }
+    h.pid = -1;
+    if (h.input_file >= 0) {
+        const off_t offset = ::lseek(h.input_file, 0, SEEK_CUR);
+        if (offset >= 0) {
+            h.input_offset = offset;
+        }
+        ::close(h.input_file);
+        h.input_file = -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::optional<std::int64_t> Process::input_offset() const
+{
+    return handles_->input_offset;
+}
+
+} // namespace harness

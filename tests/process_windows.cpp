@@ -1,0 +1,127 @@
+#include "process.hpp"
+
+#include "platform.hpp"
+
+// Keep <windows.h> from defining min and max as macros (MinGW's library
+// says so already), and from bringing in what the helper does not use.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace harness {
+
+struct Process::Handles {
+    HANDLE process = nullptr;
+    HANDLE input = nullptr; // the write end of standard input's pipe
+};
+
+namespace {
+
+HANDLE open_inheritable(const fs::path& path, DWORD access, DWORD disposition)
+{
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE h = CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                           disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        throw std::runtime_error("cannot open " + path.string());
+    }
+    return h;
+}
+
+void close_input(Process::Handles& h)
+{
+    if (h.input != nullptr) {
+        CloseHandle(h.input);
+        h.input = nullptr;
+    }
+}
+
+} // namespace
+
+Process::Process(const fs::path& program, const Scratch& s, const Options& options, bool piped)
+    : handles_(std::make_unique<Handles>())
+{
+    if (options.in != In::file || options.out != Out::captured || options.address_space != 0 ||
+        options.strace) {
+        throw std::logic_error(needs_unix);
+    }
+    HANDLE in = nullptr;
+    if (piped) {
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        if (CreatePipe(&in, &handles_->input, &inherit, 0) == 0 ||
+            SetHandleInformation(handles_->input, HANDLE_FLAG_INHERIT, 0) == 0) {
+            throw std::runtime_error("cannot make a pipe");
+        }
+    } else {
+        in = open_inheritable(s.in, GENERIC_READ, OPEN_EXISTING);
+    }
+    HANDLE out = open_inheritable(s.out, GENERIC_WRITE, CREATE_ALWAYS);
+    HANDLE err = open_inheritable(s.err, GENERIC_WRITE, CREATE_ALWAYS);
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    PROCESS_INFORMATION info{};
+    std::wstring command = L"\"" + program.wstring() + L"\"";
+    const BOOL started = CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0,
+                                        nullptr, s.work.c_str(), &startup, &info);
+    CloseHandle(in);
+    CloseHandle(out);
+    CloseHandle(err);
+    if (started == 0) {
+        close_input(*handles_);
+        throw std::runtime_error("cannot start " + program.string());
+    }
+    CloseHandle(info.hThread);
+    handles_->process = info.hProcess;
+}
+
+Process::~Process()
+{
+    if (handles_->process != nullptr) {
+        wait();
+    }
+}
+
+void Process::send(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        DWORD written = 0;
+        if (WriteFile(handles_->input, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                      nullptr) == 0) {
+            throw std::runtime_error("cannot write to the program");
+        }
+        bytes.remove_prefix(written);
+    }
+}
+
+int Process::wait()
+{
+    Handles& h = *handles_;
+    close_input(h);
+    WaitForSingleObject(h.process, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(h.process, &code);
+    CloseHandle(h.process);
+    h.process = nullptr;
+    return static_cast<int>(code);
+}
+
+std::optional<std::int64_t> Process::input_offset() const
+{
+    return std::nullopt;
+}
+
+} // namespace harness

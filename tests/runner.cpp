@@ -1,0 +1,104 @@
+#include "runner.hpp"
+
+#include "process.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace harness {
+
+namespace {
+
+Scratch scratch_at(const fs::path& base)
+{
+    return {base / "work", base / "stdin", base / "stdout", base / "stderr", base / "trace"};
+}
+
+// The scratch folder of the current test, emptied: the program's working
+// directory "work", with its standard streams kept beside it.
+Scratch fresh_scratch()
+{
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info != nullptr ? std::string(info->test_suite_name()) + "." + info->name()
+                                       : std::string("outside-a-test");
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return c == '/' || c == '\\'; }, '_');
+    const fs::path base = fs::current_path() / "scratch" / name;
+    fs::remove_all(base);
+    fs::create_directories(base / "work");
+    return scratch_at(base);
+}
+
+Result collect(const Scratch& s, int status)
+{
+    Result r;
+    r.out = read_file(s.out).value_or("");
+    r.err = read_file(s.err).value_or("");
+    r.status = status;
+    r.dir = s.work;
+    r.trace = read_file(s.trace).value_or("");
+    r.injected = r.trace.find("(INJECTED)") != std::string::npos;
+    // strace says on standard error how it resolved a relative name; that
+    // line is strace's, not the program's.
+    constexpr std::string_view notice = "strace: Requested path \"";
+    while (r.err.starts_with(notice)) {
+        r.err.erase(0, r.err.find('\n') + 1);
+    }
+    return r;
+}
+
+} // namespace
+
+Result run(const fs::path& program, const Options& options)
+{
+    Scratch s = fresh_scratch();
+    if (!options.directory.empty()) {
+        s.work = options.directory;
+    }
+    if (options.setup) {
+        options.setup(s.work);
+    }
+    write_file(s.in, options.input);
+    Process process(program, s, options, false);
+    Result r = collect(s, process.wait());
+    r.input_offset = process.input_offset();
+    return r;
+}
+
+Session::Session(const fs::path& program)
+{
+    const Scratch s = fresh_scratch();
+    base_ = s.work.parent_path();
+    process_ = std::make_unique<Process>(program, s, Options{}, true);
+}
+
+Session::~Session() = default;
+
+bool Session::wait_for_output(std::string_view expected, std::chrono::milliseconds timeout)
+{
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    do {
+        if (read_file(scratch_at(base_).out).value_or("") == expected) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (std::chrono::steady_clock::now() < until);
+    return false;
+}
+
+void Session::send(std::string_view bytes)
+{
+    process_->send(bytes);
+}
+
+Result Session::finish()
+{
+    return collect(scratch_at(base_), process_->wait());
+}
+
+} // namespace harness

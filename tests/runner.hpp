@@ -1,0 +1,44 @@
+// Runs a built program as a child process in a fresh scratch folder and
+// captures what it did: its standard output bytes, its exit status and the
+// folder, so that a test can read the files it left.
+#pragma once
+
+#include "options.hpp"
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+namespace harness {
+
+class Process;
+
+// Runs program once, to the end, in a fresh scratch folder named after the
+// current test. The folder stays until the test's next run, for a look.
+Result run(const std::filesystem::path& program, const Options& options = {});
+
+// A program whose standard input is a pipe that the test writes as it goes.
+class Session {
+  public:
+    explicit Session(const std::filesystem::path& program);
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    Session(Session&&) = delete;
+    Session& operator=(Session&&) = delete;
+    ~Session();
+
+    // Waits until standard output holds exactly expected so far.
+    [[nodiscard]] bool wait_for_output(std::string_view expected,
+                                       std::chrono::milliseconds timeout);
+    // Writes bytes to the program's standard input.
+    void send(std::string_view bytes);
+    // Ends standard input, waits for the program and returns what it did.
+    Result finish();
+
+  private:
+    std::filesystem::path base_; // the scratch folder
+    std::unique_ptr<Process> process_;
+};
+
+} // namespace harness
