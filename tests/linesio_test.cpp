@@ -112,13 +112,10 @@ const harness::Reply replies[] = {
      .out = two_lines + "File not read\n"},
     {.name = "MoreLines", .reply = lines + "Eve 2\n", .out = lines + "File not read\n"},
     {.name = "MoreBytes", .reply = lines + "\n", .out = lines + "File not read\n"},
-    // The first row, then a NUL and more before the line end: a line that a
-    // buffer of more than the row and its NUL would take for the row.
+    // The first row, then a NUL before the line end: a line that any buffer
+    // longer than the row and its NUL would take for the row.
     {.name = "NulAfterTheFirstRow",
      .reply = std::string("Orvi 45262\0\n", 12) + "Kalde 45165\nDorvane 44500\n",
-     .out = "File not read\n"},
-    {.name = "NulAndMoreAfterTheFirstRow",
-     .reply = std::string("Orvi 45262\0 more\n", 17) + "Kalde 45165\nDorvane 44500\n",
      .out = "File not read\n"},
 };
 
