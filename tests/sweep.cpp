@@ -22,9 +22,17 @@ namespace harness {
 
 std::vector<CallToFail> calls_to_fail()
 {
-    // The calls that a program can make on its file. Standard output it
-    // finds open, and only writes.
-    const std::string_view on_file[] = {"openat", "read", "write", "lseek", "close", "ftruncate"};
+    // The calls that a program can make on its file, each for its reason.
+    const std::string_view on_file[] = {
+        "openat",    // every open: creating, emptying, opening again
+        "read",      // every read of the file, the one that meets its end too
+        "write",     // every write, whenever the stream's buffer goes out
+        "lseek",     // wordio's seek back, and a library's own (C's as it closes a file it read)
+        "close",     // every close, the one that writes out what is left too
+        "ftruncate", // made by none today: so that the day a library starts
+                     // making it (to empty a file it opened), the sweep runs
+    };
+    // Standard output a program finds open, and only writes.
     const std::string_view on_output[] = {"write"};
     std::vector<CallToFail> all;
     const auto add = [&all](std::string_view call, bool output) {
