@@ -30,11 +30,11 @@ inline constexpr bool ends_text_input(char c)
     return windows && c == '\x1A';
 }
 
-// libc++'s streams read standard input and the files through C's stdio,
-// which takes a failed read after all the data, or the failed seek with which
-// it closes a file it has read, for the end of the file: the program never
-// learns of it (the sweep lets it pass). libstdc++ and MSVC's library read
-// through the system's calls, and see it.
+// libc++'s file streams read through C's stdio, which takes a failed read
+// after all the data for the end of the file: the program never learns of it
+// (the sweep lets it pass, and a failed seek there too, which a program that
+// checks no close after reading does not see). libstdc++ and MSVC's library
+// read through the system's calls, and see it.
 #ifdef _LIBCPP_VERSION
 inline constexpr bool reads_through_stdio = true;
 #else
