@@ -49,8 +49,9 @@ int main()
         file.put(str[i]);
     }
 
-    // 7. Move back to the start: a stream that has written must be
-    //    repositioned before it reads. This writes out what it still holds.
+    // 7. Move back to the start: a stream that has written must be flushed
+    //    or repositioned before it reads. This does both: it writes out what
+    //    the stream still holds.
     file.seekg(0);
     if (file.fail()) {
         std::cout << "Cannot write file" << std::endl;
