@@ -17,11 +17,7 @@ void PrintTo(const Case& c, std::ostream* os)
 
 void check(const fs::path& program, const Case& row, const fs::path& path)
 {
-    if constexpr (windows) {
-        if (row.options.unix_only) {
-            GTEST_SKIP() << needs_unix;
-        }
-    }
+    SKIP_WHERE_IT_CANNOT_RUN(row.options);
     const Result r = run(program, row.options);
     EXPECT_EQ(r.out, row.out);
     EXPECT_EQ(r.err, "");
@@ -37,11 +33,10 @@ void PrintTo(const Reply& row, std::ostream* os)
 void check(const fs::path& program, const Reply& row, const fs::path& path,
            const std::string& written)
 {
-    if constexpr (windows) {
-        GTEST_SKIP() << needs_unix;
-    }
     OtherEnd other_end(row.reply);
-    const Result r = run(program, {.setup = other_end.at(path)});
+    const Options options{.setup = other_end.at(path)};
+    SKIP_WHERE_IT_CANNOT_RUN(options);
+    const Result r = run(program, options);
     EXPECT_EQ(other_end.finish(), written);
     EXPECT_EQ(r.out, row.out);
     EXPECT_EQ(r.status, 1);

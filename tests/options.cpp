@@ -1,5 +1,7 @@
 #include "options.hpp"
 
+#include "platform.hpp"
+
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -11,21 +13,37 @@ namespace harness {
 
 Setup file_at(fs::path path, std::string file)
 {
-    return [path = std::move(path), file = std::move(file)](const fs::path& dir) {
+    return Setup([path = std::move(path), file = std::move(file)](const fs::path& dir) {
         write_file(dir / path, file);
-    };
+    });
 }
 
 Setup directory_at(fs::path path)
 {
-    return [path = std::move(path)](const fs::path& dir) { fs::create_directory(dir / path); };
+    return Setup(
+        [path = std::move(path)](const fs::path& dir) { fs::create_directory(dir / path); });
 }
 
 Setup link_at(fs::path path, fs::path target)
 {
-    return [path = std::move(path), target = std::move(target)](const fs::path& dir) {
-        fs::create_symlink(target, dir / path);
-    };
+    return Setup([path = std::move(path), target = std::move(target)](
+                     const fs::path& dir) { fs::create_symlink(target, dir / path); },
+                 true);
+}
+
+std::optional<std::string> cannot_run(const Options& options)
+{
+    if (windows && (options.in != In::file || options.out != Out::captured ||
+                    options.address_space != 0 || options.setup.unix_only)) {
+        return needs_unix;
+    }
+    if (options.strace && !can_trace()) {
+        return needs_strace;
+    }
+    if (options.address_space != 0 && under_checker()) {
+        return checker_needs_memory;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> Result::file(const fs::path& path) const

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace harness {
 
@@ -31,13 +32,24 @@ enum class Out {
 };
 
 // Prepares the scratch folder (the program's working directory) before the
-// program starts.
-using Setup = std::function<void(const std::filesystem::path& dir)>;
+// program starts, and says whether what it makes is Unix's alone (a link
+// to a Unix device, a FIFO).
+struct Setup {
+    using Make = std::function<void(const std::filesystem::path& dir)>;
+    Setup() = default;
+    explicit Setup(Make make_it, bool unix_only_here = false)
+        : make(std::move(make_it)), unix_only(unix_only_here)
+    {
+    }
+    Make make;
+    bool unix_only = false;
+};
 
 // Setups for the usual surroundings of a program's file, at path.
-Setup file_at(std::filesystem::path path, std::string file);             // a file
-Setup directory_at(std::filesystem::path path);                          // a directory
-Setup link_at(std::filesystem::path path, std::filesystem::path target); // a symbolic link
+Setup file_at(std::filesystem::path path, std::string file); // a file
+Setup directory_at(std::filesystem::path path);              // a directory
+// A symbolic link, to a Unix device: /dev/full, /dev/null, /dev/zero...
+Setup link_at(std::filesystem::path path, std::filesystem::path target);
 
 struct Options {
     std::string input;
@@ -52,11 +64,16 @@ struct Options {
     std::optional<Strace> strace;
     // The program's working directory, if not the scratch folder's own.
     std::filesystem::path directory;
-    // The case needs what Windows lacks (a Unix device, a closed or odd
-    // standard stream, setrlimit, a FIFO): skipped there, for the reason
-    // needs_unix (platform.hpp) gives.
-    bool unix_only = false;
 };
+
+// The one rule for where a run can be made, from what its options ask: why
+// it cannot be made here, or nothing if it can. On Windows: a standard
+// stream closed or odd, a limit on the address space, a setup that makes
+// what Windows lacks (needs_unix). Where strace cannot run: a trace
+// (needs_strace). Under a checker: a limit on the address space, which would
+// measure the checker (checker_needs_memory). run() refuses such a run; a
+// test skips it first with SKIP_WHERE_IT_CANNOT_RUN (runner.hpp).
+std::optional<std::string> cannot_run(const Options& options);
 
 struct Result {
     std::string out;           // standard output, byte for byte

@@ -30,7 +30,8 @@ OtherEnd::~OtherEnd()
 
 Setup OtherEnd::at(fs::path /*path*/)
 {
-    throw std::logic_error(needs_unix);
+    // A run with it is refused (cannot_run) before make could be called.
+    return Setup([](const fs::path& /*dir*/) { throw std::logic_error(needs_unix); }, true);
 }
 
 std::string OtherEnd::finish()
@@ -42,37 +43,40 @@ std::string OtherEnd::finish()
 
 Setup OtherEnd::at(fs::path path)
 {
-    return [this, path = std::move(path)](const fs::path& dir) {
-        fifo_ = dir / path;
-        if (::mkfifo(fifo_.c_str(), 0644) != 0) {
-            throw std::runtime_error("cannot make a FIFO at " + fifo_.string());
-        }
-        thread_ = std::thread([this] {
-            // A program that is gone before it reads the reply must not end
-            // the test with SIGPIPE: here the write fails instead.
-            sigset_t pipe_signal;
-            sigemptyset(&pipe_signal);
-            sigaddset(&pipe_signal, SIGPIPE);
-            pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
-            // The descriptors are closed on exec, so that no program keeps
-            // an end of the FIFO open.
-            int fd = ::open(fifo_.c_str(), O_RDONLY | O_CLOEXEC);
-            std::array<char, 4096> buffer{};
-            for (ssize_t n = 0; fd >= 0 && (n = ::read(fd, buffer.data(), buffer.size())) > 0;) {
-                taken_.append(buffer.data(), static_cast<std::size_t>(n));
+    return Setup(
+        [this, path = std::move(path)](const fs::path& dir) {
+            fifo_ = dir / path;
+            if (::mkfifo(fifo_.c_str(), 0644) != 0) {
+                throw std::runtime_error("cannot make a FIFO at " + fifo_.string());
             }
-            ::close(fd);
-            fd = ::open(fifo_.c_str(), O_WRONLY | O_CLOEXEC);
-            std::string_view rest = reply_;
-            for (ssize_t n = 0;
-                 fd >= 0 && !rest.empty() && (n = ::write(fd, rest.data(), rest.size())) > 0;) {
-                rest.remove_prefix(static_cast<std::size_t>(n));
-            }
-            ::close(fd);
-            sent_ = reply_.size() - rest.size();
-            done_ = true;
-        });
-    };
+            thread_ = std::thread([this] {
+                // A program that is gone before it reads the reply must not end
+                // the test with SIGPIPE: here the write fails instead.
+                sigset_t pipe_signal;
+                sigemptyset(&pipe_signal);
+                sigaddset(&pipe_signal, SIGPIPE);
+                pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+                // The descriptors are closed on exec, so that no program keeps
+                // an end of the FIFO open.
+                int fd = ::open(fifo_.c_str(), O_RDONLY | O_CLOEXEC);
+                std::array<char, 4096> buffer{};
+                for (ssize_t n = 0;
+                     fd >= 0 && (n = ::read(fd, buffer.data(), buffer.size())) > 0;) {
+                    taken_.append(buffer.data(), static_cast<std::size_t>(n));
+                }
+                ::close(fd);
+                fd = ::open(fifo_.c_str(), O_WRONLY | O_CLOEXEC);
+                std::string_view rest = reply_;
+                for (ssize_t n = 0;
+                     fd >= 0 && !rest.empty() && (n = ::write(fd, rest.data(), rest.size())) > 0;) {
+                    rest.remove_prefix(static_cast<std::size_t>(n));
+                }
+                ::close(fd);
+                sent_ = reply_.size() - rest.size();
+                done_ = true;
+            });
+        },
+        true);
 }
 
 std::string OtherEnd::finish()

@@ -50,9 +50,8 @@ void close_input(Process::Handles& h)
 Process::Process(const fs::path& program, const Scratch& s, const Options& options, bool piped)
     : handles_(std::make_unique<Handles>())
 {
-    if (options.in != In::file || options.out != Out::captured || options.address_space != 0 ||
-        options.strace) {
-        throw std::logic_error(needs_unix);
+    if (const auto why_not = cannot_run(options)) {
+        throw std::logic_error(*why_not);
     }
     HANDLE in = nullptr;
     if (piped) {

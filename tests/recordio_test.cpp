@@ -3,7 +3,9 @@
 
 #include "cases.hpp"
 #include "platform.hpp"
+#include "programs.hpp"
 #include "runner.hpp"
+#include "surroundings.hpp"
 #include "sweep.hpp"
 #include "trace.hpp"
 
@@ -15,26 +17,23 @@
 #include <string>
 #include <vector>
 
-using harness::In;
-using harness::Out;
-using harness::text;
+using harness::Faults;
+using harness::line;
 
 namespace {
 
-// Where recordio keeps its record: in the root of drive C on Windows (under
-// Wine, the test prefix's drive_c), in the working directory elsewhere, as
-// recordio/main.cpp chooses it. Like every path here, it is taken relative to
-// the program's working directory, which an absolute path ignores.
-constexpr const char* record_path = harness::windows ? "C:\\demo3.txt" : "demo3.txt";
+const harness::Program& recordio = harness::recordio();
+// Where recordio keeps its record (programs.cpp). Like every path here, it is
+// taken relative to the program's working directory, which an absolute path
+// (C:\demo3.txt on Windows) ignores.
+const std::filesystem::path& record_path = recordio.path;
 // Why a case of the record file in the root of drive C runs only on Windows.
 constexpr const char* record_path_is_local =
     "only on Windows is the record file in the root of drive C";
 
-// "Kalde", its NUL and 34 zero bytes, then 1022 as a little-endian 32-bit
-// integer: FE 03 00 00.
-const std::string record =
-    std::string("Kalde") + std::string(35, '\0') + "\xFE\x03" + std::string(2, '\0');
-const std::string printed = text("Kalde\n") + "1022";
+const std::string& record = recordio.file;
+const std::string& printed = recordio.out;
+const std::string not_read = line(recordio.read_failed);
 
 // On Windows the record file lies outside the scratch folder, in the root of
 // drive C: no case may find one that an earlier case left, and none leaves
@@ -63,7 +62,7 @@ class Recordio : public RecordFile, public ::testing::WithParamInterface<harness
 
 TEST_P(Recordio, RunsAsTheRowSays)
 {
-    harness::check(PROGRAM, GetParam(), record_path);
+    harness::check(recordio.executable, GetParam(), record_path);
 }
 
 // Each case's file is the record file.
@@ -74,58 +73,18 @@ const harness::Case cases[] = {
      .out = printed,
      .status = 0,
      .file = record},
-    {.name = "FileIsADirectory",
-     .options = {.setup = harness::directory_at(record_path)},
-     .out = text("Cannot open file\n"),
-     .status = 1,
-     .file = std::nullopt},
-    {.name = "DiskFull",
-     .options = {.setup = harness::link_at(record_path, "/dev/full"), .unix_only = true},
-     .out = text("Cannot write file\n"),
-     .status = 1,
-     .file = std::nullopt},
-    // Nothing comes back: nothing of the record may be printed.
-    {.name = "FileReadsBackShort",
-     .options = {.setup = harness::link_at(record_path, "/dev/null"), .unix_only = true},
-     .out = text("Cannot read file\n"),
-     .status = 1,
-     .file = std::nullopt},
     // Other bytes come back, without end: nothing of them is printed.
-    {.name = "FileGivesBackZeros",
-     .options = {.setup = harness::link_at(record_path, "/dev/zero"), .unix_only = true},
-     .out = text("Cannot read file\n"),
-     .status = 1,
-     .file = std::nullopt},
     {.name = "FileGivesBackRandomBytes",
-     .options = {.setup = harness::link_at(record_path, "/dev/urandom"), .unix_only = true},
-     .out = text("Cannot read file\n"),
+     .options = {.setup = harness::link_at(record_path, "/dev/urandom")},
+     .out = not_read,
      .status = 1,
      .file = std::nullopt},
-    // recordio reads no input: whatever standard input is does not matter.
-    {.name = "InputClosed",
-     .options = {.in = In::closed, .unix_only = true},
-     .out = printed,
-     .status = 0,
-     .file = record},
-    {.name = "InputIsADirectory",
-     .options = {.in = In::directory, .unix_only = true},
-     .out = printed,
-     .status = 0,
-     .file = record},
-    // Nobody can be told, but the exit status says it; the file is whole.
-    {.name = "OutputClosed",
-     .options = {.out = Out::closed, .unix_only = true},
-     .out = "",
-     .status = 1,
-     .file = record},
-    {.name = "OutputFull",
-     .options = {.out = Out::full, .unix_only = true},
-     .out = "",
-     .status = 1,
-     .file = record},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Recordio, ::testing::ValuesIn(cases), harness::case_name);
+// The surroundings every program meets (surroundings.hpp).
+INSTANTIATE_TEST_SUITE_P(Surroundings, Recordio,
+                         ::testing::ValuesIn(harness::surroundings(recordio)), harness::case_name);
 
 // On Windows, wordio run in the root of drive C uses the record file as its
 // demo3.txt. Each program empties the file before it writes it, so neither
@@ -135,19 +94,20 @@ TEST_F(RecordFile, IsWordiosFileInTheRootOfDriveC)
     if constexpr (!harness::windows) {
         GTEST_SKIP() << record_path_is_local;
     }
-    const std::string prompt = text("Enter a string\n");
+    const harness::Program& wordio = harness::wordio();
+    const std::string& prompt = wordio.prompt;
     const struct {
-        const char* program;
+        std::filesystem::path program;
         harness::Options options;
         std::string out;
         std::string file; // the record file afterwards
     } runs[] = {
-        {.program = WORDIO,
+        {.program = wordio.executable,
          .options = {.input = "first\n", .directory = "C:\\"},
          .out = prompt + "first",
          .file = "first"},
-        {.program = PROGRAM, .out = printed, .file = record},
-        {.program = WORDIO,
+        {.program = recordio.executable, .out = printed, .file = record},
+        {.program = wordio.executable,
          .options = {.input = "two\n", .directory = "C:\\"},
          .out = prompt + "two",
          .file = "two"},
@@ -166,7 +126,7 @@ class RecordioReply : public ::testing::TestWithParam<harness::Reply> {};
 
 TEST_P(RecordioReply, PrintsNothingOfIt)
 {
-    harness::check(PROGRAM, GetParam(), record_path, record);
+    harness::check(recordio.executable, GetParam(), record_path, record);
 }
 
 // The record with one byte changed: one of the zeros after the name's NUL,
@@ -180,9 +140,9 @@ std::string changed_record(std::size_t at)
 }
 
 const harness::Reply replies[] = {
-    {.name = "OneByteDiffers", .reply = changed_record(20), .out = "Cannot read file\n"},
-    {.name = "LastByteDiffers", .reply = changed_record(43), .out = "Cannot read file\n"},
-    {.name = "RecordThenMore", .reply = record + "\n", .out = "Cannot read file\n"},
+    {.name = "OneByteDiffers", .reply = changed_record(20), .out = not_read},
+    {.name = "LastByteDiffers", .reply = changed_record(43), .out = not_read},
+    {.name = "RecordThenMore", .reply = record + "\n", .out = not_read},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fifo, RecordioReply, ::testing::ValuesIn(replies), harness::case_name);
@@ -191,33 +151,18 @@ INSTANTIATE_TEST_SUITE_P(Fifo, RecordioReply, ::testing::ValuesIn(replies), harn
 // written.
 TEST(RecordioFlush, NameLineIsWrittenBeforeTheNumber)
 {
-    if (!harness::can_trace()) {
-        GTEST_SKIP() << harness::needs_strace;
-    }
-    const harness::Result r = harness::run(PROGRAM, {.strace = harness::Strace{}});
+    const harness::Options options{.strace = harness::Strace{}};
+    SKIP_WHERE_IT_CANNOT_RUN(options);
+    const harness::Result r = harness::run(recordio.executable, options);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, printed);
     const std::vector<std::string> name_then_number = {R"(Kalde\n)", "1022"};
     EXPECT_EQ(harness::writes(r.trace), name_then_number) << r.trace;
 }
 
-// Every call on the record file and on standard output, failed in turn.
-class RecordioFaults : public ::testing::TestWithParam<harness::CallToFail> {};
-
-TEST_P(RecordioFaults, NothingPassesAsSuccess)
-{
-    harness::sweep(PROGRAM,
-                   {.path = record_path,
-                    .out = printed,
-                    .file = record,
-                    .messages = {{"openat", "Cannot open file"},
-                                 {"write", "Cannot write file"},
-                                 {"close", "Cannot write file"},
-                                 {"read", "Cannot read file"}}},
-                   GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Sweep, RecordioFaults, ::testing::ValuesIn(harness::calls_to_fail()),
-                         harness::call_name);
+// Every call on the record file and on standard output, failed in turn
+// (sweep.hpp).
+INSTANTIATE_TEST_SUITE_P(Sweep, Faults, ::testing::ValuesIn(harness::faults(recordio)),
+                         harness::fault_name);
 
 } // namespace

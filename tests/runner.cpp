@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -60,8 +62,11 @@ Result run(const fs::path& program, const Options& options)
     if (!options.directory.empty()) {
         s.work = options.directory;
     }
-    if (options.setup) {
-        options.setup(s.work);
+    if (const std::optional<std::string> why_not = cannot_run(options)) {
+        throw std::logic_error("a run that cannot be made here: " + *why_not);
+    }
+    if (options.setup.make) {
+        options.setup.make(s.work);
     }
     write_file(s.in, options.input);
     Process process(program, s, options, false);

@@ -16,6 +16,7 @@ class Process;
 
 // Runs program once, to the end, in a fresh scratch folder named after the
 // current test. The folder stays until the test's next run, for a look.
+// Throws for options that cannot run here (cannot_run, options.hpp).
 Result run(const std::filesystem::path& program, const Options& options = {});
 
 // A program whose standard input is a pipe that the test writes as it goes.
@@ -42,3 +43,10 @@ class Session {
 };
 
 } // namespace harness
+
+// In a test: skips it, with the reason, where a run with options cannot be
+// made (cannot_run, options.hpp).
+#define SKIP_WHERE_IT_CANNOT_RUN(options)                                                          \
+    if (const auto why_not = ::harness::cannot_run(options)) {                                     \
+        GTEST_SKIP() << *why_not;                                                                  \
+    }

@@ -113,7 +113,7 @@ const MayStayInvisible may_stay_invisible[] = {
 
 // Whether out is a part of a normal run's output from its start, then a line
 // end if that part does not end in one, then message and its line end.
-bool stopped_with(const std::string& out, const NormalRun& normal_run, const std::string& message)
+bool stopped_with(const std::string& out, const Program& normal_run, const std::string& message)
 {
     const std::string& normal = normal_run.out;
     const std::string ending = message + std::string(eol);
@@ -134,7 +134,7 @@ bool stopped_with(const std::string& out, const NormalRun& normal_run, const std
 
 // How a run that is not a normal one falls short of reporting its failure;
 // nothing if it reports it.
-std::optional<std::string> unreported(const Result& r, const NormalRun& normal,
+std::optional<std::string> unreported(const Result& r, const Program& normal,
                                       const CallToFail& call)
 {
     if (r.status != 1) {
@@ -149,8 +149,8 @@ std::optional<std::string> unreported(const Result& r, const NormalRun& normal,
         }
         return std::nullopt;
     }
-    const auto message = normal.messages.find(call.call);
-    if (message == normal.messages.end()) {
+    const auto message = normal.message_of_call.find(call.call);
+    if (message == normal.message_of_call.end()) {
         return "a failed " + call.call + " changed the run, and the program has no message for it";
     }
     if (!stopped_with(r.out, normal, message->second)) {
@@ -161,7 +161,7 @@ std::optional<std::string> unreported(const Result& r, const NormalRun& normal,
 }
 
 // What a run of a sweep did against the rule; nothing if it kept it.
-std::optional<std::string> broken_rule(const Result& r, const NormalRun& normal,
+std::optional<std::string> broken_rule(const Result& r, const Program& normal,
                                        const CallToFail& call)
 {
     if (!r.err.empty()) {
@@ -191,13 +191,12 @@ std::optional<std::string> broken_rule(const Result& r, const NormalRun& normal,
 
 } // namespace
 
-void sweep(const fs::path& program, const NormalRun& normal, const CallToFail& call)
+void sweep(const Program& normal, const CallToFail& call)
 {
-    if (!can_trace()) {
-        GTEST_SKIP() << needs_strace;
-    }
+    const fs::path& program = normal.executable;
+    SKIP_WHERE_IT_CANNOT_RUN(Options{.strace = Strace{}});
     // Every program writes to standard output.
-    const bool must_make = call.output || normal.messages.contains(call.call);
+    const bool must_make = call.output || normal.message_of_call.contains(call.call);
     constexpr int most = 1000;
     for (int nth = 1; nth <= most; ++nth) {
         const Strace strace{.path = call.output ? "" : normal.path,
@@ -234,6 +233,29 @@ void sweep(const fs::path& program, const NormalRun& normal, const CallToFail& c
         return;
     }
     ADD_FAILURE() << "the program makes more than " << most << " such calls";
+}
+
+std::vector<Fault> faults(const Program& program)
+{
+    std::vector<Fault> all;
+    for (const CallToFail& call : calls_to_fail()) {
+        all.push_back({.program = &program, .call = call});
+    }
+    return all;
+}
+
+void PrintTo(const Fault& f, std::ostream* os)
+{
+    *os << f.program->name << ": ";
+    PrintTo(f.call, os);
+}
+
+// The one suite of the sweep, over programs and calls: each program's test
+// file instantiates it with faults(its program). It stands here, beside
+// faults(), so that every test executable that calls faults() links it.
+TEST_P(Faults, NothingPassesAsSuccess)
+{
+    sweep(*GetParam().program, GetParam().call);
 }
 
 } // namespace harness

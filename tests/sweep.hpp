@@ -7,7 +7,7 @@
 // normal one) or reported. Reported means exit status 1 and nothing shown
 // that did not make the round trip: for a call on the file, a part of a
 // normal run's standard output from its start, then that call's message
-// (NormalRun::messages) on a line of its own; for a write of standard
+// (Program::message_of_call, programs.hpp) on a line of its own; for a write of standard
 // output, where nothing more can be shown, the file as a normal run leaves
 // it (or as the first step leaves it, if nothing at all was shown).
 //
@@ -17,15 +17,16 @@
 //   - with libc++ alone, a read or a seek on the file after all its data.
 //
 // A sweep of a call that the program must make (a call on the file that
-// NormalRun::messages names, a write of standard output) fails if the
+// Program::message_of_call names, a write of standard output) fails if the
 // program makes no such call, since the library may have moved to another
 // one (pread64 or writev, say); a sweep of a call on the file that the
 // program does not make today is skipped, saying so.
 #pragma once
 
-#include <filesystem>
-#include <map>
-#include <optional>
+#include "programs.hpp"
+
+#include <gtest/gtest.h>
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -45,28 +46,26 @@ struct CallToFail {
 // with ENOSPC too.
 std::vector<CallToFail> calls_to_fail();
 
-// The test name of a call to fail, for INSTANTIATE_TEST_SUITE_P.
-inline constexpr auto call_name = [](const auto& test) {
-    return test.param.call + (test.param.output ? "_output_" : "_file_") + test.param.error;
-};
 void PrintTo(const CallToFail& c, std::ostream* os);
 
-// A program's run with no call failed, and what its failures must print.
-struct NormalRun {
-    std::string input;                     // standard input of every run
-    std::filesystem::path path;            // the program's file
-    std::string out;                       // standard output
-    std::string file;                      // the program's file afterwards
-    std::optional<std::string> first_file; // the file after the first step, if
-                                           // the program shows anything before
-                                           // it writes the file
-    // For each call that the program makes on its file, the message (without
-    // its line end) that a failure of that call ends in.
-    std::map<std::string, std::string> messages;
-};
+// Runs the sweep of one call on program's file or its standard output, and
+// checks every run against program's normal run and messages. Says how many
+// failures it injected on standard output and as the test's property
+// "injected".
+void sweep(const Program& program, const CallToFail& call);
 
-// Runs the sweep of one call and checks every run. Says how many failures it
-// injected on standard output and as the test's property "injected".
-void sweep(const std::filesystem::path& program, const NormalRun& normal, const CallToFail& call);
+// A call of calls_to_fail() failed in a program: the parameter of the one
+// suite of the sweep, Sweep/Faults.NothingPassesAsSuccess/PROGRAM_CALL.
+struct Fault {
+    const Program* program;
+    CallToFail call;
+};
+std::vector<Fault> faults(const Program& program);
+void PrintTo(const Fault& f, std::ostream* os);
+inline constexpr auto fault_name = [](const auto& test) {
+    return std::string(test.param.program->name) + "_" + test.param.call.call +
+           (test.param.call.output ? "_output_" : "_file_") + test.param.call.error;
+};
+class Faults : public ::testing::TestWithParam<Fault> {};
 
 } // namespace harness

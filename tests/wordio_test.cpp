@@ -3,7 +3,9 @@
 
 #include "cases.hpp"
 #include "platform.hpp"
+#include "programs.hpp"
 #include "runner.hpp"
+#include "surroundings.hpp"
 #include "sweep.hpp"
 #include "trace.hpp"
 
@@ -19,8 +21,8 @@
 #include <string>
 #include <string_view>
 
-using harness::In;
-using harness::Out;
+using harness::Faults;
+using harness::line;
 using harness::text;
 
 namespace {
@@ -29,13 +31,15 @@ namespace {
 constexpr const char* input_position_unknown =
     "the position of a text input is not known exactly on Windows";
 
-const std::string prompt = text("Enter a string\n");
+const harness::Program& wordio = harness::wordio();
+const std::string& prompt = wordio.prompt;
+const std::string not_read = line(wordio.read_failed);
 
 class Wordio : public ::testing::TestWithParam<harness::Case> {};
 
 TEST_P(Wordio, RunsAsTheRowSays)
 {
-    harness::check(PROGRAM, GetParam(), "demo3.txt");
+    harness::check(wordio.executable, GetParam(), wordio.path);
 }
 
 // Every byte that is not white space: controls, DEL, and all of 0x80 to
@@ -77,7 +81,7 @@ const harness::Case cases[] = {
      .file = "last"},
     {.name = "LongerOldFileIsEmptied",
      .options = {.input = "new",
-                 .setup = harness::file_at("demo3.txt", "an older and longer text")},
+                 .setup = harness::file_at(wordio.path, "an older and longer text")},
      .out = prompt + "new",
      .status = 0,
      .file = "new"},
@@ -97,85 +101,31 @@ const harness::Case cases[] = {
      .out = prompt,
      .status = 0,
      .file = ""},
-    // No prompt for a word that could not be stored.
-    {.name = "FileIsADirectory",
-     .options = {.input = "word", .setup = harness::directory_at("demo3.txt")},
-     .out = text("Cannot open file\n"),
-     .status = 1,
-     .file = std::nullopt},
-    {.name = "DiskFull",
-     .options = {.input = "word",
-                 .setup = harness::link_at("demo3.txt", "/dev/full"),
-                 .unix_only = true},
-     .out = prompt + text("Cannot write file\n"),
-     .status = 1,
-     .file = std::nullopt},
-    {.name = "FileDiscardsWrites",
-     .options = {.input = "word",
-                 .setup = harness::link_at("demo3.txt", "/dev/null"),
-                 .unix_only = true},
-     .out = prompt + text("Cannot read file\n"),
-     .status = 1,
-     .file = std::nullopt},
-    // A file that gives back other bytes than the word, or more of them,
-    // without end: the echo stops at the first byte that is not the word's.
-    {.name = "FileGivesBackOtherBytes",
-     .options = {.input = "word",
-                 .setup = harness::link_at("demo3.txt", "/dev/zero"),
-                 .unix_only = true},
-     .out = prompt + text("Cannot read file\n"),
-     .status = 1,
-     .file = std::nullopt},
     // The word's first bytes come back, and then not the word's: they are
     // echoed, and the message goes on a line of its own.
     {.name = "FileGivesBackOneByteOfTheWord",
      .options = {.input = std::string("\0x", 2),
-                 .setup = harness::link_at("demo3.txt", "/dev/zero"),
-                 .unix_only = true},
-     .out = prompt + nuls.substr(0, 1) + text("\nCannot read file\n"),
+                 .setup = harness::link_at(wordio.path, "/dev/zero")},
+     .out = prompt + nuls.substr(0, 1) + text("\n") + not_read,
      .status = 1,
      .file = std::nullopt},
     {.name = "FileGivesBackTwoBytesOfTheWord",
      .options = {.input = std::string("\0\0x", 3),
-                 .setup = harness::link_at("demo3.txt", "/dev/zero"),
-                 .unix_only = true},
-     .out = prompt + nuls.substr(0, 2) + text("\nCannot read file\n"),
+                 .setup = harness::link_at(wordio.path, "/dev/zero")},
+     .out = prompt + nuls.substr(0, 2) + text("\n") + not_read,
      .status = 1,
      .file = std::nullopt},
     {.name = "FileGivesBackMoreThanTheWord",
-     .options = {.input = nuls + "\n",
-                 .setup = harness::link_at("demo3.txt", "/dev/zero"),
-                 .unix_only = true},
-     .out = prompt + nuls + text("\nCannot read file\n"),
+     .options = {.input = nuls + "\n", .setup = harness::link_at(wordio.path, "/dev/zero")},
+     .out = prompt + nuls + text("\n") + not_read,
      .status = 1,
      .file = std::nullopt},
-    {.name = "InputClosed",
-     .options = {.in = In::closed, .unix_only = true},
-     .out = prompt + text("Cannot read input\n"),
-     .status = 1,
-     .file = ""},
-    {.name = "InputIsADirectory",
-     .options = {.in = In::directory, .unix_only = true},
-     .out = prompt + text("Cannot read input\n"),
-     .status = 1,
-     .file = ""},
-    // Nobody can be told, but the exit status says it. With standard output
-    // closed, the file takes its descriptor: the prompt goes into the file,
-    // so the echo finds other bytes than the word. With a full one the
-    // program asks for no word, since the prompt was not seen.
-    {.name = "OutputClosed",
-     .options = {.input = "word", .out = Out::closed, .unix_only = true},
-     .out = "",
-     .status = 1,
-     .file = "wordr a string\nword\nCannot read file\n"},
-    {.name = "OutputFull",
-     .options = {.input = "word", .out = Out::full, .unix_only = true},
-     .out = "",
-     .status = 1,
-     .file = ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Wordio, ::testing::ValuesIn(cases), harness::case_name);
+// The surroundings every program meets (surroundings.hpp).
+INSTANTIATE_TEST_SUITE_P(Surroundings, Wordio, ::testing::ValuesIn(harness::surroundings(wordio)),
+                         harness::case_name);
 
 // A word of any length is stored and echoed whole: 79 and 80 bytes, around
 // the 80 characters of the char array that the textbook form of this
@@ -188,10 +138,10 @@ TEST_P(WordioLong, WordIsStoredAndEchoedWhole)
     for (std::size_t i = 0; i < word.size(); ++i) {
         word[i] = "abcdefghijklmnopqrstuvwxyz0123456789"[i % 36];
     }
-    const harness::Result r = harness::run(PROGRAM, {.input = word + "\n"});
+    const harness::Result r = harness::run(wordio.executable, {.input = word + "\n"});
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.out == prompt + word) << "standard output differs; " << r.out.size() << " bytes";
-    EXPECT_TRUE(r.file("demo3.txt") == word) << "demo3.txt differs";
+    EXPECT_TRUE(r.file(wordio.path) == word) << "demo3.txt differs";
     EXPECT_EQ(r.err, "");
 }
 
@@ -211,13 +161,12 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WordioLong,
 // word, and the program ends, however much the file would give.
 TEST(WordioEcho, FileOfRandomBytesEchoesAPrefixOfTheWord)
 {
-    if constexpr (harness::windows) {
-        GTEST_SKIP() << harness::needs_unix;
-    }
     const std::string word = "random";
-    const std::string failed = text("Cannot read file\n");
-    const harness::Result r = harness::run(
-        PROGRAM, {.input = word, .setup = harness::link_at("demo3.txt", "/dev/urandom")});
+    const std::string& failed = not_read;
+    const harness::Options options{.input = word,
+                                   .setup = harness::link_at(wordio.path, "/dev/urandom")};
+    SKIP_WHERE_IT_CANNOT_RUN(options);
+    const harness::Result r = harness::run(wordio.executable, options);
     EXPECT_EQ(r.status, 1);
     ASSERT_GE(r.out.size(), prompt.size() + failed.size()) << r.out;
     // A part of the word, then a line end before the message if any of it
@@ -235,18 +184,13 @@ TEST(WordioEcho, FileOfRandomBytesEchoesAPrefixOfTheWord)
 // program's address space is limited to a third of the word.
 TEST(WordioMemory, WordThatMemoryCannotHoldIsNotStored)
 {
-    if constexpr (harness::windows) {
-        GTEST_SKIP() << harness::needs_unix;
-    }
-    if (harness::under_checker()) {
-        GTEST_SKIP() << harness::checker_needs_memory;
-    }
     constexpr std::size_t limit = std::size_t{32} << 20;
-    const harness::Result r =
-        harness::run(PROGRAM, {.input = std::string(3 * limit, 'm'), .address_space = limit});
+    const harness::Options options{.input = std::string(3 * limit, 'm'), .address_space = limit};
+    SKIP_WHERE_IT_CANNOT_RUN(options);
+    const harness::Result r = harness::run(wordio.executable, options);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, prompt + text("Cannot read input\n"));
-    EXPECT_EQ(r.file("demo3.txt"), "");
+    EXPECT_EQ(r.out, prompt + line(*wordio.input_failed));
+    EXPECT_EQ(r.file(wordio.path), "");
     EXPECT_EQ(r.err, "");
 }
 
@@ -273,7 +217,7 @@ TEST(WordioInput, RestOfAFileIsLeftUnread)
     for (const auto& in : inputs) {
         SCOPED_TRACE("input of " + std::to_string(in.input.size()) + " bytes: \"" +
                      in.input.substr(0, 20) + "\"");
-        const harness::Result r = harness::run(PROGRAM, {.input = in.input});
+        const harness::Result r = harness::run(wordio.executable, {.input = in.input});
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.input_offset, in.offset);
     }
@@ -296,19 +240,18 @@ class WordioClose : public ::testing::TestWithParam<FailedClose> {};
 
 TEST_P(WordioClose, FailureIsReportedOnALineOfItsOwn)
 {
-    if (!harness::can_trace()) {
-        GTEST_SKIP() << harness::needs_strace;
-    }
     const FailedClose& c = GetParam();
-    const harness::Result r = harness::run(
-        PROGRAM, {.input = c.word + "\n",
-                  .strace = harness::Strace{
-                      .path = "demo3.txt", .call = "close", .error = "EIO", .nth = c.nth}});
+    const harness::Options options{
+        .input = c.word + "\n",
+        .strace =
+            harness::Strace{.path = wordio.path, .call = "close", .error = "EIO", .nth = c.nth}};
+    SKIP_WHERE_IT_CANNOT_RUN(options);
+    const harness::Result r = harness::run(wordio.executable, options);
     EXPECT_TRUE(r.injected) << r.trace;
     const std::string line_end = c.word.empty() ? "" : "\n";
-    EXPECT_EQ(r.out, prompt + c.word + line_end + "Cannot write file\n");
+    EXPECT_EQ(r.out, prompt + c.word + line_end + line(wordio.write_failed));
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.file("demo3.txt"), c.word);
+    EXPECT_EQ(r.file(wordio.path), c.word);
     EXPECT_EQ(r.err, "");
 }
 
@@ -322,40 +265,21 @@ const FailedClose failed_closes[] = {
 INSTANTIATE_TEST_SUITE_P(Strace, WordioClose, ::testing::ValuesIn(failed_closes),
                          harness::case_name);
 
-// Every call on demo3.txt and on standard output, failed in turn. The file
-// is empty if the prompt could not be shown.
-class WordioFaults : public ::testing::TestWithParam<harness::CallToFail> {};
-
-TEST_P(WordioFaults, NothingPassesAsSuccess)
-{
-    harness::sweep(PROGRAM,
-                   {.input = "word\n",
-                    .path = "demo3.txt",
-                    .out = prompt + "word",
-                    .file = "word",
-                    .first_file = "",
-                    .messages = {{"openat", "Cannot open file"},
-                                 {"write", "Cannot write file"},
-                                 {"lseek", "Cannot write file"},
-                                 {"close", "Cannot write file"},
-                                 {"read", "Cannot read file"}}},
-                   GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Sweep, WordioFaults, ::testing::ValuesIn(harness::calls_to_fail()),
-                         harness::call_name);
+// Every call on demo3.txt and on standard output, failed in turn (sweep.hpp).
+INSTANTIATE_TEST_SUITE_P(Sweep, Faults, ::testing::ValuesIn(harness::faults(wordio)),
+                         harness::fault_name);
 
 // The prompt is shown before the program waits for the word: standard input
 // stays open, with nothing in it, until the prompt has arrived.
 TEST(WordioPrompt, ShowsBeforeReading)
 {
-    harness::Session program(PROGRAM);
+    harness::Session program(wordio.executable);
     ASSERT_TRUE(program.wait_for_output(prompt, std::chrono::seconds(20)));
     program.send("typed\n");
     const harness::Result r = program.finish();
     EXPECT_EQ(r.out, prompt + "typed");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.file("demo3.txt"), "typed");
+    EXPECT_EQ(r.file(wordio.path), "typed");
     EXPECT_EQ(r.err, "");
 }
 
@@ -397,10 +321,10 @@ TEST(WordioProperty, StoresAndEchoesTheFirstWord)
     for (int run = 0; run < 300; ++run) {
         const std::string input = generated_input(random);
         const std::string word = first_word(input);
-        const harness::Result r = harness::run(PROGRAM, {.input = input});
+        const harness::Result r = harness::run(wordio.executable, {.input = input});
         ASSERT_EQ(r.status, 0) << "run " << run;
         ASSERT_EQ(r.out, prompt + word) << "run " << run;
-        ASSERT_EQ(r.file("demo3.txt"), word) << "run " << run;
+        ASSERT_EQ(r.file(wordio.path), word) << "run " << run;
         ASSERT_EQ(r.err, "") << "run " << run;
     }
 }
