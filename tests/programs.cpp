@@ -46,11 +46,11 @@ const Program& wordio()
                   .file = "word",
                   .prompt = prompt,
                   .first_file = "",
-                  .file_with_output_closed = "wordr a string\nword\nCannot read file\n",
                   .open_failed = "Cannot open file",
                   .write_failed = "Cannot write file",
                   .read_failed = "Cannot read file",
                   .input_failed = "Cannot read input"};
+        w.file_with_output_closed = "wordr a string\nword\n" + w.read_failed + "\n";
         w.message_of_call = {{"openat", w.open_failed},
                              {"write", w.write_failed},
                              {"lseek", w.write_failed},
