@@ -68,20 +68,20 @@ Failure failure_in(const std::string& trace, std::size_t file_size)
     std::map<std::string, std::string> opened; // descriptor: the call that opened it
     std::map<std::string, std::size_t> got;    // descriptor: the bytes read through it
     std::istringstream lines(trace);
-    for (std::string line; std::getline(lines, line);) {
-        const std::size_t paren = line.find('(');
-        const std::size_t equals = line.rfind(" = ");
+    for (std::string entry; std::getline(lines, entry);) {
+        const std::size_t paren = entry.find('(');
+        const std::size_t equals = entry.rfind(" = ");
         if (paren == std::string::npos || equals == std::string::npos) {
             continue; // not a call: a signal, or the program's end
         }
-        const std::string call = line.substr(0, paren);
-        const std::string fd = line.substr(paren + 1, line.find_first_of(",)") - paren - 1);
-        const std::string result = line.substr(equals + 3);
-        if (line.ends_with("(INJECTED)")) {
+        const std::string call = entry.substr(0, paren);
+        const std::string fd = entry.substr(paren + 1, entry.find_first_of(",)") - paren - 1);
+        const std::string result = entry.substr(equals + 3);
+        if (entry.ends_with("(INJECTED)")) {
             return {opened[fd].find("O_RDONLY") != std::string::npos, got[fd] >= file_size};
         }
         if (call == "openat") {
-            opened[result] = line;
+            opened[result] = entry;
         } else if (call == "read" && std::isdigit(static_cast<unsigned char>(result[0])) != 0) {
             got[fd] += std::stoul(result);
         }
@@ -191,24 +191,23 @@ std::optional<std::string> broken_rule(const Result& r, const Program& normal,
 
 } // namespace
 
-void sweep(const Program& normal, const CallToFail& call)
+void sweep(const Program& program, const CallToFail& call)
 {
-    const fs::path& program = normal.executable;
     SKIP_WHERE_IT_CANNOT_RUN(Options{.strace = Strace{}});
     // Every program writes to standard output.
-    const bool must_make = call.output || normal.message_of_call.contains(call.call);
+    const bool must_make = call.output || program.message_of_call.contains(call.call);
     constexpr int most = 1000;
     for (int nth = 1; nth <= most; ++nth) {
-        const Strace strace{.path = call.output ? "" : normal.path,
+        const Strace strace{.path = call.output ? "" : program.path,
                             .call = call.call,
                             .error = call.error,
                             .nth = nth};
-        const Result r = run(program, {.input = normal.input, .strace = strace});
+        const Result r = run(program.executable, {.input = program.input, .strace = strace});
         if (r.status == 127 && r.trace.empty()) {
             ADD_FAILURE() << "strace could not be started: is it installed?";
             return;
         }
-        const std::optional<std::string> broken = broken_rule(r, normal, call);
+        const std::optional<std::string> broken = broken_rule(r, program, call);
         EXPECT_FALSE(broken) << "call " << nth << ": " << broken.value_or("") << "; status "
                              << r.status << ", standard output \"" << r.out
                              << "\", standard error \"" << r.err << "\", trace:\n"
@@ -220,14 +219,14 @@ void sweep(const Program& normal, const CallToFail& call)
         ::testing::Test::RecordProperty("injected", nth - 1);
         std::cout << nth - 1 << " failures injected\n";
         if (nth == 1) {
-            const std::string where = call.output ? "standard output" : normal.path.string();
+            const std::string where = call.output ? "standard output" : program.path.string();
             if (must_make) {
                 ADD_FAILURE() << "no " << call.call << " was failed: the program makes no "
                               << call.call << " on " << where
                               << " that strace sees (has the library moved to another call?)";
             } else if (!::testing::Test::HasFailure()) {
-                GTEST_SKIP() << program.stem().string() << " makes no " << call.call << " on "
-                             << where;
+                GTEST_SKIP() << program.executable.stem().string() << " makes no " << call.call
+                             << " on " << where;
             }
         }
         return;
@@ -237,10 +236,11 @@ void sweep(const Program& normal, const CallToFail& call)
 
 std::vector<Fault> faults(const Program& program)
 {
-    std::vector<Fault> all;
-    for (const CallToFail& call : calls_to_fail()) {
-        all.push_back({.program = &program, .call = call});
-    }
+    const std::vector<CallToFail> calls = calls_to_fail();
+    std::vector<Fault> all(calls.size());
+    std::transform(calls.begin(), calls.end(), all.begin(), [&program](const CallToFail& call) {
+        return Fault{.program = &program, .call = call};
+    });
     return all;
 }
 
