@@ -1,7 +1,5 @@
 #include "process.hpp"
 
-#include "platform.hpp"
-
 // Keep <windows.h> from defining min and max as macros (MinGW's library
 // says so already), and from bringing in what the helper does not use.
 #ifndef NOMINMAX
@@ -47,12 +45,11 @@ void close_input(Process::Handles& h)
 
 } // namespace
 
-Process::Process(const fs::path& program, const Scratch& s, const Options& options, bool piped)
+// run() has refused every option that Windows cannot give (cannot_run): here
+// standard input is always a file or a pipe, standard output a file.
+Process::Process(const fs::path& program, const Scratch& s, const Options& /*options*/, bool piped)
     : handles_(std::make_unique<Handles>())
 {
-    if (const auto why_not = cannot_run(options)) {
-        throw std::logic_error(*why_not);
-    }
     HANDLE in = nullptr;
     if (piped) {
         SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};

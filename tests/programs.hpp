@@ -23,7 +23,9 @@ struct Program {
     std::string prompt;                    // what it shows before it reads input, if anything
     std::optional<std::string> first_file; // the file after its first step, if it
                                            // shows anything before it writes the file
-    std::string file_with_output_closed;   // its file when it finds no standard output
+    // Its file when it finds no standard output; nothing: as a normal run.
+    std::optional<std::string> file_with_output_closed;
+    bool seeks = false; // it moves back in its file between writing and reading
     // Its messages, each without its line end: the file could not be
     // created, emptied or opened; written, positioned or closed after
     // writing; read back as written. And standard input could not be read,
@@ -32,9 +34,12 @@ struct Program {
     std::string write_failed;
     std::string read_failed;
     std::optional<std::string> input_failed;
+
     // For each call that the program makes on its file, the message that a
-    // failure of that call ends in.
-    std::map<std::string, std::string> message_of_call;
+    // failure of that call ends in: an open's, a write's or close's (the
+    // close writes out what is left), a seek's (it writes out what the
+    // stream holds), a read's.
+    [[nodiscard]] std::map<std::string, std::string> message_of_call() const;
 };
 
 const Program& linesio();

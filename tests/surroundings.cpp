@@ -72,7 +72,8 @@ const Surrounding table[] = {
     // that shows a prompt first stops there; the others write the file whole.
     {"OutputClosed", [](const Program& p) { return Options{.input = p.input, .out = Out::closed}; },
      [](const Program& p) {
-         return Expected{.out = "", .status = 1, .file = p.file_with_output_closed};
+         return Expected{
+             .out = "", .status = 1, .file = p.file_with_output_closed.value_or(p.file)};
      }},
     {"OutputFull", [](const Program& p) { return Options{.input = p.input, .out = Out::full}; },
      [](const Program& p) {

@@ -149,8 +149,9 @@ std::optional<std::string> unreported(const Result& r, const Program& normal,
         }
         return std::nullopt;
     }
-    const auto message = normal.message_of_call.find(call.call);
-    if (message == normal.message_of_call.end()) {
+    const std::map<std::string, std::string> messages = normal.message_of_call();
+    const auto message = messages.find(call.call);
+    if (message == messages.end()) {
         return "a failed " + call.call + " changed the run, and the program has no message for it";
     }
     if (!stopped_with(r.out, normal, message->second)) {
@@ -195,7 +196,7 @@ void sweep(const Program& program, const CallToFail& call)
 {
     SKIP_WHERE_IT_CANNOT_RUN(Options{.strace = Strace{}});
     // Every program writes to standard output.
-    const bool must_make = call.output || program.message_of_call.contains(call.call);
+    const bool must_make = call.output || program.message_of_call().contains(call.call);
     constexpr int most = 1000;
     for (int nth = 1; nth <= most; ++nth) {
         const Strace strace{.path = call.output ? "" : program.path,

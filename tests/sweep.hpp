@@ -7,7 +7,7 @@
 // normal one) or reported. Reported means exit status 1 and nothing shown
 // that did not make the round trip: for a call on the file, a part of a
 // normal run's standard output from its start, then that call's message
-// (Program::message_of_call, programs.hpp) on a line of its own; for a write of standard
+// (Program::message_of_call(), programs.hpp) on a line of its own; for a write of standard
 // output, where nothing more can be shown, the file as a normal run leaves
 // it (or as the first step leaves it, if nothing at all was shown).
 //
@@ -17,7 +17,7 @@
 //   - with libc++ alone, a read or a seek on the file after all its data.
 //
 // A sweep of a call that the program must make (a call on the file that
-// Program::message_of_call names, a write of standard output) fails if the
+// Program::message_of_call() names, a write of standard output) fails if the
 // program makes no such call, since the library may have moved to another
 // one (pread64 or writev, say); a sweep of a call on the file that the
 // program does not make today is skipped, saying so.
