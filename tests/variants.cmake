@@ -45,9 +45,10 @@ set(variant_targets)
 # linesio: '\n' in place of std::endl, and a buffer one character short.
 variant(linesio-newline linesio "out << name << number << std::endl;" "out << name << number << '\\n';")
 variant(linesio-short linesio "std::vector<char> line(row.size() + 1);" "std::vector<char> line(row.size());")
-# wordio: no reposition between the writes and the reads, and the echo as
-# the common loop on eof().
+# wordio: no reposition between the writes and the reads, seekp in place of
+# seekg, and the echo as the common loop on eof().
 variant(wordio-noseek wordio "    file.seekg(0);\n" "")
+variant(wordio-seekp wordio "    file.seekg(0);\n" "    file.seekp(0);\n")
 variant(
   wordio-eof
   wordio
