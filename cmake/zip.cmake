@@ -1,7 +1,7 @@
 # Run by cpack once it has made the ZIP (cmake/package.cmake): packs the
-# package's files again, in the order of their names. Each gets the time
-# SOURCE_DATE_EPOCH, in UTC, as cmake/package.cmake sets them: as its
-# modification, access and change time alike.
+# package's files again, in the order of their names. cmake -E tar gives each
+# SOURCE_DATE_EPOCH as its modification, access and change time, written in
+# UTC: both as cmake/package.cmake sets them.
 foreach(zip IN LISTS CPACK_PACKAGE_FILES)
   file(GLOB members RELATIVE ${CPACK_TEMPORARY_DIRECTORY} ${CPACK_TEMPORARY_DIRECTORY}/*)
   list(SORT members)
