@@ -6,7 +6,7 @@
 # folder would go to a VirtualStore folder, and the program would report
 # success for a file that is not where it says. MinGW-w64 embeds the manifest
 # through the .rc; MSVC's linker makes a manifest of its own, so there the
-# same file goes to the linker (/MANIFESTINPUT), which merges it into that
+# same file is a source of the program, which CMake merges into that
 # one, whose own level is asInvoker too (/MANIFESTUAC).
 function(program_resources target description)
   if(NOT WIN32)
