@@ -87,7 +87,9 @@ for title, event, ref, variables, refusal in EVENTS:
         os.makedirs(os.path.join(workspace, "temp"))
         env = {key: value for key, value in os.environ.items()
                if not key.startswith(("GITHUB_", "RUNNER_")) and key != "CI"}
-        env.update({key: str(value) for key, value in job.get("env", {}).items()})
+        # As the runner gives a YAML value: true and false in lower case.
+        env.update({key: str(value).lower() if isinstance(value, bool) else str(value)
+                    for key, value in job.get("env", {}).items()})
         env.update({
             "CI": env.get("CI", "true"), "GITHUB_ACTIONS": "true", "GITHUB_EVENT_NAME": event, "GITHUB_REF": ref,
             "GITHUB_REF_NAME": re.sub(r"^refs/(heads|tags|pull)/", "", ref), "GITHUB_SHA": sha,
