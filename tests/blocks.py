@@ -12,8 +12,10 @@ Fails, naming the file and the line, on:
 - a fence whose language the tests do not read: C++ (in any spelling) only
   where the quote check reads it (QUOTED), diff only where the variants are
   built from it (docs/try-it.md), and sh or bat, commands for the reader;
+- a link to a file that is not there, or to a heading it does not have;
 - a document with no transcript.
   blocks.py [--quoted DOCUMENT]... DOCUMENT..."""
+import os
 import re
 import sys
 
@@ -25,6 +27,30 @@ CPP = {"c++", "cpp", "cc", "cxx", "hpp", "hxx", "h", "c"}
 def language(info):
     word = info.strip().split(maxsplit=1)[0] if info.strip() else ""
     return word.strip("{}").lstrip(".").lower()
+
+
+def slugs(path):
+    """The anchors of a Markdown file's headings, as the code host makes them."""
+    found = set()
+    for line in open(path, encoding="utf-8"):
+        heading = re.match(r"^#+ (.*)", line)
+        if heading:
+            found.add(re.sub(r"[^\w\- ]", "", heading.group(1).lower()).replace(" ", "-"))
+    return found
+
+
+def links(path, number, line):
+    findings = []
+    for target in re.findall(r"\]\(([^)\s]+)\)", line):
+        if re.match(r"^\w+:", target):
+            continue
+        file, _, anchor = target.partition("#")
+        file = os.path.normpath(os.path.join(os.path.dirname(path), file)) if file else path
+        if not os.path.exists(file):
+            findings.append(f"{path}:{number}: a link to {target}, which is not there")
+        elif anchor and file.endswith(".md") and anchor not in slugs(file):
+            findings.append(f"{path}:{number}: a link to {target}, a heading {file} does not have")
+    return findings
 
 
 def check(path, quoted):
@@ -70,6 +96,7 @@ def check(path, quoted):
                 fail(f"a fence of language '{kind}', which the tests do not read")
             previous = ""
             continue
+        findings.extend(links(path, number, line))
         if re.match(r"^ {0,3}>", line) and COMMAND.match(re.sub(r"^( {0,3}>)+ ?", "", line)):
             fail("a command in a blockquote, which cram does not run")
         elif line.startswith("    ") and not previous.startswith("    "):

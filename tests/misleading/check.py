@@ -29,6 +29,7 @@ EXPECTED = {
     44: "a quoted line whose comment is not the code's",
     49: "two quoted lines in another order than the code's",
     53: "a C++ line that is not the code's",
+    56: "a link to a heading that is not there",
 }
 named = set()
 for tool in (["blocks.py", "--quoted", document, document], ["quotes.py", document, os.path.dirname(tests)]):
