@@ -1,18 +1,16 @@
-# The tests of a 32-bit Windows cross build, run under Wine; included by
+# Wine for the tests of a 32-bit Windows cross build; included by
 # tests/CMakeLists.txt. The tests' own Wine prefix is made once, when the
 # tests are built (its first start takes a while), and one persistent
 # wineserver serves the whole run, started and stopped by the fixture "wine",
-# so that no case pays for Wine's start-up. Sets CMAKE_CROSSCOMPILING_EMULATOR
-# for the test executables, adds the fixture to test_properties and sets
-# host_root, the drive through which Windows programs reach the Linux root.
+# so that no case pays for Wine's start-up. Sets WINE_COMMAND and WINEPREFIX,
+# and adds the fixture to test_properties.
 
-# The test executables, and the programs they start, run under Wine, in a
-# Wine prefix of their own inside the build tree: never the user's ~/.wine.
-# WINEDEBUG=-all keeps Wine's own diagnostics off standard error.
+# The programs run under Wine in a Wine prefix of their own inside the build
+# tree: never the user's ~/.wine. WINEDEBUG=-all keeps Wine's own
+# diagnostics off standard error.
 find_program(WINE_COMMAND wine REQUIRED)
 find_program(WINESERVER_COMMAND wineserver REQUIRED)
 set(WINEPREFIX ${CMAKE_BINARY_DIR}/wine)
-set(CMAKE_CROSSCOMPILING_EMULATOR env;WINEPREFIX=${WINEPREFIX};WINEDEBUG=-all;${WINE_COMMAND})
 # No .NET or HTML engine in the prefix: the programs need neither, and
 # Wine would otherwise offer to download them.
 set(wine_env env WINEPREFIX=${WINEPREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=)
@@ -35,5 +33,3 @@ set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine)
 set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine)
 set_tests_properties(wine_start wine_stop PROPERTIES ENVIRONMENT "WINEPREFIX=${WINEPREFIX};WINEDEBUG=-all")
 list(APPEND test_properties FIXTURES_REQUIRED wine)
-# Reached through drive Z, which Wine maps to the Linux root.
-set(host_root "Z:")

@@ -44,7 +44,8 @@ const harness::Case cases[] = {
     // Where names differ in case, a stray "test.txt" is another file: the
     // program must print what it wrote, not that.
     {.name = "StrayLowerCaseFileIsNotRead",
-     .options = {.setup = harness::file_at("test.txt", "stray\n")},
+     .options = {.setup = harness::file_at("test.txt", "stray\n"),
+                 .needs = harness::case_sensitive},
      .out = lines,
      .status = 0,
      .file = lines},
@@ -126,8 +127,9 @@ TEST(LinesioFlush, EachLineIsWrittenOnItsOwn)
     const harness::Result r = harness::run(linesio.executable, options);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, lines);
-    const std::vector<std::string> each_line = {R"(Orvi 45262\n)", R"(Kalde 45165\n)",
-                                                R"(Dorvane 44500\n)"};
+    const std::string eol = harness::windows ? R"(\r\n)" : R"(\n)"; // as strace shows it
+    const std::vector<std::string> each_line = {"Orvi 45262" + eol, "Kalde 45165" + eol,
+                                                "Dorvane 44500" + eol};
     EXPECT_EQ(harness::writes(r.trace), each_line) << r.trace;
 }
 

@@ -3,13 +3,72 @@
 #include "platform.hpp"
 
 #include <fstream>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+#endif
+#include <array>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace fs = std::filesystem;
 
 namespace harness {
+
+namespace {
+
+#ifndef _WIN32
+// A small tmpfs that this process mounts, the first time a case asks for
+// it, and fills, so that every write to a file on it fails; unmounted as the
+// process ends.
+struct FullFileSystem {
+    fs::path root = fs::current_path() / "scratch" / ("full-" + std::to_string(::getpid()));
+    FullFileSystem()
+    {
+        fs::create_directories(root);
+        if (::mount("tmpfs", root.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") != 0) {
+            throw std::runtime_error("cannot mount a tmpfs at " + root.string());
+        }
+        const int fd = ::open((root / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        const std::array<char, 4096> block{};
+        while (fd >= 0 && ::write(fd, block.data(), block.size()) > 0) {
+        }
+        ::close(fd);
+    }
+    FullFileSystem(const FullFileSystem&) = delete;
+    FullFileSystem& operator=(const FullFileSystem&) = delete;
+    FullFileSystem(FullFileSystem&&) = delete;
+    FullFileSystem& operator=(FullFileSystem&&) = delete;
+    ~FullFileSystem()
+    {
+        ::umount2(root.c_str(), MNT_DETACH);
+        std::error_code ec;
+        fs::remove(root, ec);
+    }
+};
+#endif
+
+// Whether this process runs as root, whom a file's mode does not bind.
+bool root()
+{
+#ifdef _WIN32
+    return false;
+#else
+    return ::geteuid() == 0;
+#endif
+}
+
+// A thing a run may need, whether this platform lacks it, and why.
+struct Lack {
+    unsigned need;
+    bool lacking;
+    const char* reason;
+};
+
+} // namespace
 
 Setup file_at(fs::path path, std::string file)
 {
@@ -28,20 +87,77 @@ Setup link_at(fs::path path, fs::path target)
 {
     return Setup([path = std::move(path), target = std::move(target)](
                      const fs::path& dir) { fs::create_symlink(target, dir / path); },
-                 true);
+                 unix_file);
+}
+
+Setup full_file_system_at(fs::path path)
+{
+    return Setup(
+        [path = std::move(path)](const fs::path& dir) {
+#ifndef _WIN32
+            static const FullFileSystem full;
+            const fs::path target = full.root / path.filename();
+            fs::remove(target);
+            fs::create_symlink(target, dir / path);
+#else
+            throw std::logic_error("a full file system on Windows" + dir.string());
+#endif
+        },
+        mount);
+}
+
+Setup read_only_file_at(fs::path path, std::string file)
+{
+    return Setup(
+        [path = std::move(path), file = std::move(file)](const fs::path& dir) {
+            write_file(dir / path, file);
+            fs::permissions(dir / path,
+                            fs::perms::owner_write | fs::perms::group_write |
+                                fs::perms::others_write,
+                            fs::perm_options::remove);
+        },
+        binding_mode);
 }
 
 std::optional<std::string> cannot_run(const Options& options)
 {
-    if (windows && (options.in != In::file || options.out != Out::captured ||
-                    options.address_space != 0 || options.setup.unix_only)) {
-        return needs_unix;
+    const unsigned needs = options.needs | options.setup.needs;
+    const Lack table[] = {
+        {unix_file, windows,
+         "a link to a Unix device or a FIFO in the place of a file, which Windows does not have"},
+        {mount, host_is_windows || !root(),
+         "mounts a small file system, which needs Linux and root"},
+        {binding_mode, !host_is_windows && root(),
+         "a file's mode does not bind root, whom these tests run as (and Wine, which runs as "
+         "the same user)"},
+        {share_modes, !can_hold(),
+         "a file held open without sharing, which only Windows has, and which needs hold.exe "
+         "of the cross build"},
+        {case_sensitive, windows, "Windows matches names without regard to case"},
+        {failing_close, under_wine,
+         "Wine ends a handle in its server and does not report a failed close of its descriptor"},
+        {input_position, windows, "the position of a text input is not known exactly on Windows"},
+        {root_of_drive_c, !windows, "only on Windows is the record file in the root of drive C"},
+    };
+    for (const Lack& lack : table) {
+        if ((needs & lack.need) != 0 && lack.lacking) {
+            return lack.reason;
+        }
     }
-    if (options.strace && !can_trace()) {
-        return needs_strace;
+    if (options.in == In::directory && windows) {
+        return "a directory as standard input, which Windows cannot give a program";
+    }
+    if (options.out == Out::full && host_is_windows) {
+        return "standard output that refuses every write, which Windows has no device for";
+    }
+    if (options.address_space != 0 && windows) {
+        return "a limit on the address space (setrlimit), which Windows does not have";
     }
     if (options.address_space != 0 && under_checker()) {
         return checker_needs_memory;
+    }
+    if (options.strace && !can_trace()) {
+        return needs_strace;
     }
     return std::nullopt;
 }

@@ -31,18 +31,33 @@ enum class Out {
     full,     // /dev/full: every write fails
 };
 
+// What a run needs that not every platform has: a setup says what it needs,
+// a test what more it needs, in its Options; cannot_run says, from these and
+// from the standard streams a run asks for, why a run cannot be made here.
+enum Need : unsigned {
+    unix_file = 1U << 0,       // a link to a Unix device, or a FIFO, in the place of a file
+    mount = 1U << 1,           // a small file system of its own, mounted: root, on Linux
+    binding_mode = 1U << 2,    // a file's mode that binds the program: not root's, on Linux
+    share_modes = 1U << 3,     // a file another process holds open without sharing: Windows'
+    case_sensitive = 1U << 4,  // names that differ in case name other files
+    failing_close = 1U << 5,   // a failed close of a file that reaches the program
+    input_position = 1U << 6,  // where the program left its standard input, known exactly
+    root_of_drive_c = 1U << 7, // the record file in the root of drive C, as on Windows
+};
+
 // Prepares the scratch folder (the program's working directory) before the
-// program starts, and says whether what it makes is Unix's alone (a link
-// to a Unix device, a FIFO).
+// program starts, and says what of the above it needs.
 struct Setup {
     using Make = std::function<void(const std::filesystem::path& dir)>;
     Setup() = default;
-    explicit Setup(Make make_it, bool unix_only_here = false)
-        : make(std::move(make_it)), unix_only(unix_only_here)
+    explicit Setup(Make make_it, unsigned needs_here = 0)
+        : make(std::move(make_it)), needs(needs_here)
     {
     }
     Make make;
-    bool unix_only = false;
+    unsigned needs = 0;
+    // Undoes what make left running, once the program has ended.
+    std::function<void()> after;
 };
 
 // Setups for the usual surroundings of a program's file, at path.
@@ -50,6 +65,14 @@ Setup file_at(std::filesystem::path path, std::string file); // a file
 Setup directory_at(std::filesystem::path path);              // a directory
 // A symbolic link, to a Unix device: /dev/full, /dev/null, /dev/zero...
 Setup link_at(std::filesystem::path path, std::filesystem::path target);
+// A file on a file system that is full: every write to it fails (a link to
+// it, on a small tmpfs that the test process mounts once and fills).
+Setup full_file_system_at(std::filesystem::path path);
+// A file holding file, whose mode lets nobody write it.
+Setup read_only_file_at(std::filesystem::path path, std::string file);
+// A file that another Windows process holds open, sharing it with nobody,
+// for as long as the options that hold the setup live.
+Setup held_file_at(std::filesystem::path path);
 
 struct Options {
     std::string input;
@@ -64,15 +87,15 @@ struct Options {
     std::optional<Strace> strace;
     // The program's working directory, if not the scratch folder's own.
     std::filesystem::path directory;
+    // What more the run needs (Need), beyond what its setup needs.
+    unsigned needs = 0;
 };
 
-// The one rule for where a run can be made, from what its options ask: why
-// it cannot be made here, or nothing if it can. On Windows: a standard
-// stream closed or odd, a limit on the address space, a setup that makes
-// what Windows lacks (needs_unix). Where strace cannot run: a trace
-// (needs_strace). Under a checker: a limit on the address space, which would
-// measure the checker (checker_needs_memory). run() refuses such a run; a
-// test skips it first with SKIP_WHERE_IT_CANNOT_RUN (runner.hpp).
+// The one rule for where a run can be made, from what its options ask and
+// need: why it cannot be made here, or nothing if it can. Its table, in
+// options.cpp, gives each thing a platform may lack, and why. run() refuses
+// such a run; a test skips it first with SKIP_WHERE_IT_CANNOT_RUN
+// (runner.hpp), which prints the reason.
 std::optional<std::string> cannot_run(const Options& options);
 
 struct Result {

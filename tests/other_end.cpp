@@ -31,7 +31,8 @@ OtherEnd::~OtherEnd()
 Setup OtherEnd::at(fs::path /*path*/)
 {
     // A run with it is refused (cannot_run) before make could be called.
-    return Setup([](const fs::path& /*dir*/) { throw std::logic_error(needs_unix); }, true);
+    return Setup([](const fs::path& /*dir*/) { throw std::logic_error("a FIFO on Windows"); },
+                 unix_file);
 }
 
 std::string OtherEnd::finish()
@@ -76,7 +77,7 @@ Setup OtherEnd::at(fs::path path)
                 done_ = true;
             });
         },
-        true);
+        unix_file);
 }
 
 std::string OtherEnd::finish()

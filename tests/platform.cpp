@@ -32,6 +32,35 @@ std::vector<std::string> wrapper()
     return words;
 }
 
+std::vector<std::string> emulator()
+{
+#ifdef PROGRAM_EMULATOR
+    std::vector<std::string> words;
+    // Its words, parted by '|'.
+    std::istringstream words_of(PROGRAM_EMULATOR);
+    for (std::string word; std::getline(words_of, word, '|');) {
+        words.push_back(word);
+    }
+    return words;
+#else
+    return {};
+#endif
+}
+
+std::string hold_program()
+{
+#ifdef HOLD
+    return HOLD;
+#else
+    return "";
+#endif
+}
+
+bool can_hold()
+{
+    return under_wine && !hold_program().empty();
+}
+
 bool under_checker()
 {
     return sanitized || !wrapper().empty();

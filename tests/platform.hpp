@@ -9,10 +9,25 @@
 
 namespace harness {
 
-#ifdef _WIN32
+// Whether the programs are Windows programs: built for Windows and run
+// there, or run under Wine by a suite built for Linux (FILESTREAMS_UNDER_WINE),
+// which starts each as `wine PROGRAM.exe` (emulator()).
+#if defined(_WIN32) || defined(FILESTREAMS_UNDER_WINE)
 inline constexpr bool windows = true;
 #else
 inline constexpr bool windows = false;
+#endif
+#ifdef FILESTREAMS_UNDER_WINE
+inline constexpr bool under_wine = true;
+#else
+inline constexpr bool under_wine = false;
+#endif
+// Whether the tests themselves run on Windows, and start the programs
+// through Windows' calls (process_windows.cpp).
+#ifdef _WIN32
+inline constexpr bool host_is_windows = true;
+#else
+inline constexpr bool host_is_windows = false;
 #endif
 
 // A line end as a text file stores it and as standard output (in text mode)
@@ -30,11 +45,11 @@ inline constexpr bool ends_text_input(char c)
     return windows && c == '\x1A';
 }
 
-// libc++'s file streams read through C's stdio, which takes a failed read
-// after all the data for the end of the file: the program never learns of it
-// (the sweep lets it pass, and a failed seek there too, which a program that
-// checks no close after reading does not see). libstdc++ and MSVC's library
-// read through the system's calls, and see it.
+// libc++'s file streams read through C's stdio, and its underflow takes a
+// failed fread after all the data for the end of the file: the program never
+// learns of it (the sweep lets it pass, and a failed seek there too, which a
+// program that checks no close after reading does not see). libstdc++ reads
+// through the system's calls, and sees it.
 #ifdef _LIBCPP_VERSION
 inline constexpr bool reads_through_stdio = true;
 #else
@@ -55,16 +70,17 @@ inline constexpr bool sanitized = false;
 inline constexpr bool sanitized = false;
 #endif
 
-// Why a case that needs a Unix device (/dev/full, /dev/null, /dev/zero,
-// /dev/urandom), a closed or odd standard stream, a FIFO or a limit on the
-// address space does not run on Windows.
-inline constexpr const char* needs_unix =
-    "needs a Unix device (/dev/full, /dev/null, /dev/zero, /dev/urandom), a closed standard "
-    "stream, a FIFO or setrlimit, which Windows does not have";
-
 // The words of PROGRAM_WRAPPER, separated by ';' (a checker such as valgrind
 // and its options), which every program is run after; empty if it is unset.
 std::vector<std::string> wrapper();
+// The words that start a Windows program under Wine (env WINEPREFIX=...
+// wine), which every program is run after; empty where the programs run
+// natively.
+std::vector<std::string> emulator();
+// hold.exe, which holds a file open without sharing (tests/hold.cpp), where
+// the cross build made it for the suite run under Wine; and whether it is.
+std::string hold_program();
+bool can_hold();
 
 // Whether the programs run under a checker that needs far more address space
 // than they do (the sanitizers, or valgrind through PROGRAM_WRAPPER), so that

@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace harness {
 
@@ -21,10 +23,10 @@ struct Scratch {
 
 class Process {
   public:
-    // Starts program in s.work as options say. Standard input is the file
-    // s.in, or, when piped, a pipe that send writes.
+    // Starts program, with arguments, in s.work as options say. Standard
+    // input is the file s.in, or, when piped, a pipe that send writes.
     Process(const std::filesystem::path& program, const Scratch& s, const Options& options,
-            bool piped);
+            bool piped, const std::vector<std::string>& arguments = {});
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
     Process(Process&&) = delete;

@@ -33,15 +33,19 @@ namespace {
 // PROGRAM_WRAPPER, when that is set; or under strace, to trace its calls on
 // one file.
 std::vector<std::string> command_for(const fs::path& program, const Scratch& s,
-                                     const Options& options)
+                                     const Options& options,
+                                     const std::vector<std::string>& arguments)
 {
     std::vector<std::string> words = wrapper();
+    std::vector<std::string> started = emulator();
+    started.push_back(program.string());
+    started.insert(started.end(), arguments.begin(), arguments.end());
     if (const auto& strace = options.strace) {
         if (!words.empty()) {
             throw std::logic_error(needs_strace);
         }
         words = strace_command(*strace, strace->path.empty() ? s.out : s.work / strace->path,
-                               s.trace, program);
+                               s.trace, started);
         if constexpr (sanitized) {
             // LeakSanitizer does not run under ptrace; the other checks do.
             const char* asan = std::getenv("ASAN_OPTIONS");
@@ -51,7 +55,7 @@ std::vector<std::string> command_for(const fs::path& program, const Scratch& s,
         }
         return words;
     }
-    words.push_back(program.string());
+    words.insert(words.end(), started.begin(), started.end());
     return words;
 }
 
@@ -74,7 +78,8 @@ void close_input(Process::Handles& h)
 
 } // namespace
 
-Process::Process(const fs::path& program, const Scratch& s, const Options& options, bool piped)
+Process::Process(const fs::path& program, const Scratch& s, const Options& options, bool piped,
+                 const std::vector<std::string>& arguments)
     : handles_(std::make_unique<Handles>())
 {
     // Everything the child needs is opened here, so that between fork and
@@ -100,7 +105,7 @@ Process::Process(const fs::path& program, const Scratch& s, const Options& optio
     }
     const int err = open_or_throw(s.err, O_WRONLY | O_CREAT | O_TRUNC);
 
-    const std::vector<std::string> words = command_for(program, s, options);
+    const std::vector<std::string> words = command_for(program, s, options, arguments);
     // execvp takes its words as char*, but does not change them.
     std::vector<char*> argv(words.size() + 1, nullptr);
     std::transform(words.begin(), words.end(), argv.begin(),

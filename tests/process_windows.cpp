@@ -46,12 +46,15 @@ void close_input(Process::Handles& h)
 } // namespace
 
 // run() has refused every option that Windows cannot give (cannot_run): here
-// standard input is always a file or a pipe, standard output a file.
-Process::Process(const fs::path& program, const Scratch& s, const Options& /*options*/, bool piped)
+// standard input is a file, a pipe or none, standard output a file or none.
+Process::Process(const fs::path& program, const Scratch& s, const Options& options, bool piped,
+                 const std::vector<std::string>& arguments)
     : handles_(std::make_unique<Handles>())
 {
     HANDLE in = nullptr;
-    if (piped) {
+    if (options.in == In::closed && !piped) {
+        in = nullptr;
+    } else if (piped) {
         SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
         if (CreatePipe(&in, &handles_->input, &inherit, 0) == 0 ||
             SetHandleInformation(handles_->input, HANDLE_FLAG_INHERIT, 0) == 0) {
@@ -60,7 +63,8 @@ Process::Process(const fs::path& program, const Scratch& s, const Options& /*opt
     } else {
         in = open_inheritable(s.in, GENERIC_READ, OPEN_EXISTING);
     }
-    HANDLE out = open_inheritable(s.out, GENERIC_WRITE, CREATE_ALWAYS);
+    HANDLE out = options.out == Out::closed ? nullptr
+                                            : open_inheritable(s.out, GENERIC_WRITE, CREATE_ALWAYS);
     HANDLE err = open_inheritable(s.err, GENERIC_WRITE, CREATE_ALWAYS);
 
     STARTUPINFOW startup{};
@@ -71,11 +75,16 @@ Process::Process(const fs::path& program, const Scratch& s, const Options& /*opt
     startup.hStdError = err;
     PROCESS_INFORMATION info{};
     std::wstring command = L"\"" + program.wstring() + L"\"";
+    for (const std::string& argument : arguments) {
+        command += L" \"" + fs::path(argument).wstring() + L"\"";
+    }
     const BOOL started = CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0,
                                         nullptr, s.work.c_str(), &startup, &info);
-    CloseHandle(in);
-    CloseHandle(out);
-    CloseHandle(err);
+    for (HANDLE h : {in, out, err}) {
+        if (h != nullptr) {
+            CloseHandle(h);
+        }
+    }
     if (started == 0) {
         close_input(*handles_);
         throw std::runtime_error("cannot start " + program.string());

@@ -11,14 +11,27 @@ std::string line(std::string_view message)
 
 std::map<std::string, std::string> Program::message_of_call() const
 {
-    std::map<std::string, std::string> messages = {{"openat", open_failed},
-                                                   {"write", write_failed},
-                                                   {"close", write_failed},
-                                                   {"read", read_failed}};
+    // Under Wine the server process opens a file, not the program's (see
+    // sweep.cpp), and the program's process seeks with the 32-bit _llseek.
+    std::map<std::string, std::string> messages = {{"write", write_failed}, {"read", read_failed}};
+    if constexpr (!under_wine) {
+        messages.emplace("openat", open_failed);
+        messages.emplace("close", write_failed);
+    }
     if (seeks) {
-        messages.emplace("lseek", write_failed);
+        messages.emplace(under_wine ? "_llseek" : "lseek", write_failed);
     }
     return messages;
+}
+
+const std::filesystem::path& drive_c()
+{
+#ifdef DRIVE_C
+    static const std::filesystem::path root = DRIVE_C;
+#else
+    static const std::filesystem::path root = "C:\\";
+#endif
+    return root;
 }
 
 const Program& linesio()
@@ -52,10 +65,12 @@ const Program& wordio()
                   .write_failed = "Cannot write file",
                   .read_failed = "Cannot read file",
                   .input_failed = "Cannot read input"};
-        // With standard output closed, demo3.txt takes its descriptor: the
-        // prompt goes into the file, the word over it, so that the echo
-        // finds other bytes than the word, and says so into the file too.
-        w.file_with_output_closed = "wordr a string\nword\n" + w.read_failed + "\n";
+        // With standard output closed, on Linux demo3.txt takes its
+        // descriptor: the prompt goes into the file, the word over it, so that
+        // the echo finds other bytes than the word, and says so into the file
+        // too. On Windows the prompt fails, and the file stays as the first
+        // step left it.
+        w.file_with_output_closed = windows ? "" : "wordr a string\nword\n" + w.read_failed + "\n";
         return w;
     }();
     return p;
@@ -63,13 +78,13 @@ const Program& wordio()
 
 const Program& recordio()
 {
-    // In the root of drive C on Windows (under Wine, the test prefix's
+    // In the root of drive C on Windows (under Wine, the Wine prefix's
     // drive_c), in the working directory elsewhere, as recordio/main.cpp
     // chooses it. The record: "Kalde", its NUL and 34 zero bytes, then 1022
     // as a little-endian 32-bit integer, FE 03 00 00.
     static const Program p{.name = "Recordio",
                            .executable = RECORDIO,
-                           .path = windows ? "C:\\demo3.txt" : "demo3.txt",
+                           .path = windows ? drive_c() / "demo3.txt" : "demo3.txt",
                            .out = text("Kalde\n") + "1022",
                            .file = std::string("Kalde") + std::string(35, '\0') + "\xFE\x03" +
                                    std::string(2, '\0'),

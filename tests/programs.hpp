@@ -46,6 +46,10 @@ const Program& linesio();
 const Program& wordio();
 const Program& recordio();
 
+// The root of drive C of the Windows programs, as the tests reach it: C:\ on
+// Windows, the Wine prefix's drive_c under Wine.
+const std::filesystem::path& drive_c();
+
 // A message as the programs print it: on a line of its own.
 std::string line(std::string_view message);
 

@@ -27,9 +27,6 @@ const harness::Program& recordio = harness::recordio();
 // taken relative to the program's working directory, which an absolute path
 // (C:\demo3.txt on Windows) ignores.
 const std::filesystem::path& record_path = recordio.path;
-// Why a case of the record file in the root of drive C runs only on Windows.
-constexpr const char* record_path_is_local =
-    "only on Windows is the record file in the root of drive C";
 
 const std::string& record = recordio.file;
 const std::string& printed = recordio.out;
@@ -91,9 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Surroundings, Recordio,
 // finds what the other left.
 TEST_F(RecordFile, IsWordiosFileInTheRootOfDriveC)
 {
-    if constexpr (!harness::windows) {
-        GTEST_SKIP() << record_path_is_local;
-    }
+    SKIP_WHERE_IT_CANNOT_RUN(harness::Options{.needs = harness::root_of_drive_c});
     const harness::Program& wordio = harness::wordio();
     const std::string& prompt = wordio.prompt;
     const struct {
@@ -103,12 +98,12 @@ TEST_F(RecordFile, IsWordiosFileInTheRootOfDriveC)
         std::string file; // the record file afterwards
     } runs[] = {
         {.program = wordio.executable,
-         .options = {.input = "first\n", .directory = "C:\\"},
+         .options = {.input = "first\n", .directory = harness::drive_c()},
          .out = prompt + "first",
          .file = "first"},
         {.program = recordio.executable, .out = printed, .file = record},
         {.program = wordio.executable,
-         .options = {.input = "two\n", .directory = "C:\\"},
+         .options = {.input = "two\n", .directory = harness::drive_c()},
          .out = prompt + "two",
          .file = "two"},
     };
@@ -156,7 +151,8 @@ TEST(RecordioFlush, NameLineIsWrittenBeforeTheNumber)
     const harness::Result r = harness::run(recordio.executable, options);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, printed);
-    const std::vector<std::string> name_then_number = {R"(Kalde\n)", "1022"};
+    const std::string eol = harness::windows ? R"(\r\n)" : R"(\n)"; // as strace shows it
+    const std::vector<std::string> name_then_number = {"Kalde" + eol, "1022"};
     EXPECT_EQ(harness::writes(r.trace), name_then_number) << r.trace;
 }
 

@@ -1,14 +1,18 @@
 #include "runner.hpp"
 
+#include "platform.hpp"
 #include "process.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -72,7 +76,40 @@ Result run(const fs::path& program, const Options& options)
     Process process(program, s, options, false);
     Result r = collect(s, process.wait());
     r.input_offset = process.input_offset();
+    if (options.setup.after) {
+        options.setup.after();
+    }
     return r;
+}
+
+Setup held_file_at(fs::path path)
+{
+    // hold.exe in a folder of its own beside the program's, its standard
+    // input a pipe that the test ends once the program has ended.
+    auto holder = std::make_shared<std::unique_ptr<Process>>();
+    Setup setup(
+        [path = std::move(path), holder](const fs::path& dir) {
+            const Scratch h = scratch_at(dir.parent_path() / "holder");
+            fs::create_directories(h.work);
+            *holder =
+                std::make_unique<Process>(hold_program(), h, Options{}, true,
+                                          std::vector<std::string>{"Z:" + (dir / path).string()});
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (read_file(h.out).value_or("") != text("held\n")) {
+                if (std::chrono::steady_clock::now() > until) {
+                    throw std::runtime_error("hold.exe did not hold " + (dir / path).string());
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        },
+        share_modes);
+    setup.after = [holder] {
+        if (*holder) {
+            (*holder)->wait();
+            holder->reset();
+        }
+    };
+    return setup;
 }
 
 Session::Session(const fs::path& program)

@@ -1,5 +1,7 @@
 #include "surroundings.hpp"
 
+#include "runner.hpp"
+
 #include <functional>
 #include <optional>
 
@@ -45,6 +47,27 @@ const Surrounding table[] = {
      [](const Program& p) { return failed(p, p.open_failed, false); }},
     {"DiskFull", [](const Program& p) { return at_file(p, "/dev/full"); },
      [](const Program& p) { return failed(p, p.write_failed); }},
+    // A real file system, full: the file is made, and stays empty.
+    {"FileSystemFull",
+     [](const Program& p) {
+         return Options{.input = p.input, .setup = full_file_system_at(p.path)};
+     },
+     [](const Program& p) {
+         return Expected{.out = p.prompt + line(p.write_failed), .status = 1, .file = ""};
+     }},
+    // The first open fails, and the file stays as it was.
+    {"FileIsReadOnly",
+     [](const Program& p) {
+         return Options{.input = p.input, .setup = read_only_file_at(p.path, "kept\n")};
+     },
+     [](const Program& p) {
+         return Expected{.out = line(p.open_failed), .status = 1, .file = "kept\n"};
+     }},
+    {"FileIsHeldWithoutSharing",
+     [](const Program& p) { return Options{.input = p.input, .setup = held_file_at(p.path)}; },
+     [](const Program& p) {
+         return Expected{.out = line(p.open_failed), .status = 1, .file = ""};
+     }},
     // Nothing comes back.
     {"FileDiscardsWrites", [](const Program& p) { return at_file(p, "/dev/null"); },
      [](const Program& p) { return failed(p, p.read_failed); }},

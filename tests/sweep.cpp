@@ -23,12 +23,20 @@ namespace harness {
 std::vector<CallToFail> calls_to_fail()
 {
     // The calls that a program can make on its file, each for its reason.
+    // A sweep of a call the program does not make here is skipped, saying
+    // so. Under Wine the server process, not the program's, opens the file
+    // and empties it (openat, ftruncate): a failure of those cannot be made
+    // in the program's process, and the surroundings (a directory, a
+    // read-only file, a file held open, a full file system) make the opens
+    // fail there instead.
     const std::string_view on_file[] = {
-        "openat",    // every open: creating, emptying, opening again
-        "read",      // every read of the file, the one that meets its end too
-        "write",     // every write, whenever the stream's buffer goes out
-        "lseek",     // wordio's seek back, and a library's own (C's as it closes a file it read)
-        "close",     // every close, the one that writes out what is left too
+        "openat",  // every open: creating, emptying, opening again
+        "read",    // every read of the file, the one that meets its end too
+        "pread64", // under Wine, a read at an offset
+        "write",   // every write, whenever the stream's buffer goes out
+        "lseek",   // wordio's seek back, and a library's own (libc++'s as it closes a file it read)
+        "_llseek", // the same, in the 32-bit process Wine runs a program in
+        "close",   // every close, the one that writes out what is left too
         "ftruncate", // made by none today: so that the day a library starts
                      // making it (to empty a file it opened), the sweep runs
     };
@@ -68,7 +76,8 @@ Failure failure_in(const std::string& trace, std::size_t file_size)
     std::map<std::string, std::string> opened; // descriptor: the call that opened it
     std::map<std::string, std::size_t> got;    // descriptor: the bytes read through it
     std::istringstream lines(trace);
-    for (std::string entry; std::getline(lines, entry);) {
+    for (std::string line; std::getline(lines, line);) {
+        const std::string entry(call_of(line));
         const std::size_t paren = entry.find('(');
         const std::size_t equals = entry.rfind(" = ");
         if (paren == std::string::npos || equals == std::string::npos) {
@@ -103,11 +112,29 @@ const MayStayInvisible may_stay_invisible[] = {
          return !c.output && c.call == "close" && f.read_only;
      }},
     {"with libc++, a read or a seek on the file after all its data",
-     "C's stdio, through which libc++ reads, takes it for the end of the file, and the data is "
-     "whole and checked",
+     "libc++'s underflow takes a failed fread for the end of the file, and the data is whole "
+     "and checked",
      [](const Failure& f, const CallToFail& c) {
          return reads_through_stdio && !c.output && (c.call == "read" || c.call == "lseek") &&
                 f.after_all_data;
+     }},
+    {"under Wine, a read of the file after all its data",
+     "msvcrt, after a read that gave part of its buffer, asks for the rest; a failure of that "
+     "is not reported, the read after it finds the end, and the data is whole and checked",
+     [](const Failure& f, const CallToFail& c) {
+         return under_wine && !c.output && c.call == "read" && f.after_all_data;
+     }},
+    {"under Wine, a close of the file",
+     "Wine ends a handle in its server, and does not report its own close of the descriptor; "
+     "every byte has gone out in a write before it",
+     [](const Failure& /*f*/, const CallToFail& c) {
+         return under_wine && !c.output && c.call == "close";
+     }},
+    {"under Wine, a pread64 of the file",
+     "Wine reads the start of a file as it first uses it, and goes on without it when that "
+     "fails; the program's own reads come after it, as reads",
+     [](const Failure& /*f*/, const CallToFail& c) {
+         return under_wine && !c.output && c.call == "pread64";
      }},
 };
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace harness {
@@ -23,21 +24,31 @@ bool can_trace();
 struct Strace {
     std::filesystem::path path; // the program's file, relative to its working
                                 // directory; empty: the file that is its standard output
-    std::string call;           // openat, read, write, lseek, close or ftruncate; empty: none
+    std::string call;           // one of traced_calls; empty: none
     std::string error;          // EIO, ENOSPC, ...
     int nth = 1;
 };
 
-// The words that run program under strace as options says; path is the
-// traced file's absolute name, trace where the trace goes:
-//   strace -o TRACE -P PATH [-P NAME] -e trace=openat,read,write,lseek,close,ftruncate
-//          [-e inject=CALL:error=ERROR:when=N] PROGRAM
+// The calls traced: each that a program can make on its file, natively
+// (openat, read, write, lseek, close, ftruncate) or in the process in which
+// Wine runs a Windows program, a 32-bit one (pread64, _llseek).
+inline constexpr const char* traced_calls =
+    "openat,read,pread64,write,lseek,_llseek,close,ftruncate";
+
+// The words that run program (its words: Wine's before a Windows program's)
+// under strace as options says; path is the traced file's absolute name,
+// trace where the trace goes:
+//   strace -f -o TRACE -P PATH [-P NAME] -e trace=CALLS
+//          [-e inject=CALL:error=ERROR:when=N] PROGRAM...
 // NAME is the relative name the program opens the file by: strace matches a
 // call that names a file by the name as given, and one on a descriptor by
 // the absolute name of the file it is open on.
 std::vector<std::string> strace_command(const Strace& options, const std::filesystem::path& path,
                                         const std::filesystem::path& trace,
-                                        const std::filesystem::path& program);
+                                        const std::vector<std::string>& program);
+
+// A line of a trace without the process number that strace -f puts first.
+std::string_view call_of(std::string_view line);
 
 // The bytes of each write in a trace, in order, as strace shows them
 // (escaped, as in "Kalde\n", without the quotes).

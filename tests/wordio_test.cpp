@@ -27,10 +27,6 @@ using harness::text;
 
 namespace {
 
-// Why a case of where standard input is left does not run on Windows.
-constexpr const char* input_position_unknown =
-    "the position of a text input is not known exactly on Windows";
-
 const harness::Program& wordio = harness::wordio();
 const std::string& prompt = wordio.prompt;
 const std::string not_read = line(wordio.read_failed);
@@ -200,9 +196,7 @@ TEST(WordioMemory, WordThatMemoryCannotHoldIsNotStored)
 // ahead is gone; on Windows it is left where the runtime stopped.)
 TEST(WordioInput, RestOfAFileIsLeftUnread)
 {
-    if constexpr (harness::windows) {
-        GTEST_SKIP() << input_position_unknown;
-    }
+    SKIP_WHERE_IT_CANNOT_RUN(harness::Options{.needs = harness::input_position});
     const std::string long_word(100000, 'w');
     const struct {
         std::string input;
@@ -244,7 +238,8 @@ TEST_P(WordioClose, FailureIsReportedOnALineOfItsOwn)
     const harness::Options options{
         .input = c.word + "\n",
         .strace =
-            harness::Strace{.path = wordio.path, .call = "close", .error = "EIO", .nth = c.nth}};
+            harness::Strace{.path = wordio.path, .call = "close", .error = "EIO", .nth = c.nth},
+        .needs = harness::failing_close};
     SKIP_WHERE_IT_CANNOT_RUN(options);
     const harness::Result r = harness::run(wordio.executable, options);
     EXPECT_TRUE(r.injected) << r.trace;
