@@ -8,7 +8,9 @@
 #include <sys/mount.h>
 #include <unistd.h>
 #endif
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -33,8 +35,11 @@ struct FullFileSystem {
             throw std::runtime_error("cannot mount a tmpfs at " + root.string());
         }
         const int fd = ::open((root / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            throw std::runtime_error("cannot fill the tmpfs at " + root.string());
+        }
         const std::array<char, 4096> block{};
-        while (fd >= 0 && ::write(fd, block.data(), block.size()) > 0) {
+        while (::write(fd, block.data(), block.size()) > 0) {
         }
         ::close(fd);
     }
@@ -65,6 +70,7 @@ bool root()
 struct Lack {
     unsigned need;
     bool lacking;
+    // cppcheck-suppress unusedStructMember ; cannot_run returns it, through find_if
     const char* reason;
 };
 
@@ -139,10 +145,11 @@ std::optional<std::string> cannot_run(const Options& options)
         {input_position, windows, "the position of a text input is not known exactly on Windows"},
         {root_of_drive_c, !windows, "only on Windows is the record file in the root of drive C"},
     };
-    for (const Lack& lack : table) {
-        if ((needs & lack.need) != 0 && lack.lacking) {
-            return lack.reason;
-        }
+    const auto* const lack =
+        std::find_if(std::begin(table), std::end(table),
+                     [needs](const Lack& l) { return (needs & l.need) != 0 && l.lacking; });
+    if (lack != std::end(table)) {
+        return lack->reason;
     }
     if (options.in == In::directory && windows) {
         return "a directory as standard input, which Windows cannot give a program";

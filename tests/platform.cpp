@@ -34,26 +34,18 @@ std::vector<std::string> wrapper()
 
 std::vector<std::string> emulator()
 {
-#ifdef PROGRAM_EMULATOR
+    // Its words, parted by '|'; empty where the programs run natively.
     std::vector<std::string> words;
-    // Its words, parted by '|'.
     std::istringstream words_of(PROGRAM_EMULATOR);
     for (std::string word; std::getline(words_of, word, '|');) {
         words.push_back(word);
     }
     return words;
-#else
-    return {};
-#endif
 }
 
 std::string hold_program()
 {
-#ifdef HOLD
     return HOLD;
-#else
-    return "";
-#endif
 }
 
 bool can_hold()

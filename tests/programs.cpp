@@ -2,6 +2,8 @@
 
 #include "platform.hpp"
 
+#include <string_view>
+
 namespace harness {
 
 std::string line(std::string_view message)
@@ -26,11 +28,8 @@ std::map<std::string, std::string> Program::message_of_call() const
 
 const std::filesystem::path& drive_c()
 {
-#ifdef DRIVE_C
-    static const std::filesystem::path root = DRIVE_C;
-#else
-    static const std::filesystem::path root = "C:\\";
-#endif
+    // DRIVE_C is the Wine prefix's drive_c under Wine, and empty elsewhere.
+    static const std::filesystem::path root = std::string_view(DRIVE_C).empty() ? "C:\\" : DRIVE_C;
     return root;
 }
 
