@@ -1,6 +1,5 @@
 #include "cases.hpp"
 
-#include "other_end.hpp"
 #include "platform.hpp"
 #include "runner.hpp"
 
@@ -23,24 +22,6 @@ void check(const fs::path& program, const Case& row, const fs::path& path)
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, row.status);
     EXPECT_EQ(r.file(path), row.file);
-}
-
-void PrintTo(const Reply& row, std::ostream* os)
-{
-    *os << row.name;
-}
-
-void check(const fs::path& program, const Reply& row, const fs::path& path,
-           const std::string& written)
-{
-    OtherEnd other_end(row.reply);
-    const Options options{.setup = other_end.at(path)};
-    SKIP_WHERE_IT_CANNOT_RUN(options);
-    const Result r = run(program, options);
-    EXPECT_EQ(other_end.finish(), written);
-    EXPECT_EQ(r.out, row.out);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "");
 }
 
 } // namespace harness

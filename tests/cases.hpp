@@ -32,19 +32,4 @@ inline constexpr auto case_name = [](const auto& test) { return std::string(test
 void check(const std::filesystem::path& program, const Case& row,
            const std::filesystem::path& path);
 
-// A file that gives back reply, whatever was written into it, and what the
-// program must then print: a row of a table of such files. Unix only.
-struct Reply {
-    const char* name;  // the test's name
-    std::string reply; // what the file gives back
-    std::string out;   // standard output; the exit status is 1
-};
-void PrintTo(const Reply& row, std::ostream* os);
-
-// Runs program with an OtherEnd (other_end.hpp) in the place of its file at
-// path, and checks that the program wrote written into it, and then failed
-// as the row says, with nothing on standard error.
-void check(const std::filesystem::path& program, const Reply& row,
-           const std::filesystem::path& path, const std::string& written);
-
 } // namespace harness

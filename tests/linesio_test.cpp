@@ -122,15 +122,15 @@ INSTANTIATE_TEST_SUITE_P(Fifo, LinesioEndlessLine, ::testing::ValuesIn(endless_l
 // next is formatted: the writer flushes every line.
 TEST(LinesioFlush, EachLineIsWrittenOnItsOwn)
 {
-    const harness::Options options{.strace = harness::Strace{.path = linesio.path}};
+    const harness::Options options{.prefix = harness::traced({.path = linesio.path})};
     SKIP_WHERE_IT_CANNOT_RUN(options);
-    const harness::Result r = harness::run(linesio.executable, options);
+    const harness::Result r = harness::run_traced(linesio.executable, options);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, lines);
     const std::string eol = harness::windows ? R"(\r\n)" : R"(\n)"; // as strace shows it
     const std::vector<std::string> each_line = {"Orvi 45262" + eol, "Kalde 45165" + eol,
                                                 "Dorvane 44500" + eol};
-    EXPECT_EQ(harness::writes(r.trace), each_line) << r.trace;
+    EXPECT_EQ(harness::writes(r.record), each_line) << r.record;
 }
 
 // Every call on Test.txt and on standard output, failed in turn (sweep.hpp).

@@ -127,7 +127,8 @@ Setup read_only_file_at(fs::path path, std::string file)
 
 std::optional<std::string> cannot_run(const Options& options)
 {
-    const unsigned needs = options.needs | options.setup.needs;
+    const unsigned needs =
+        options.needs | options.setup.needs | (options.prefix ? options.prefix->needs : 0U);
     const Lack table[] = {
         {unix_file, windows,
          "a link to a Unix device or a FIFO in the place of a file, which Windows does not have"},
@@ -144,6 +145,13 @@ std::optional<std::string> cannot_run(const Options& options)
          "Wine ends a handle in its server and does not report a failed close of its descriptor"},
         {input_position, windows, "the position of a text input is not known exactly on Windows"},
         {root_of_drive_c, !windows, "only on Windows is the record file in the root of drive C"},
+        {trace, host_is_windows || !wrapper().empty(),
+         "traces the program with strace, which needs Linux and cannot trace a program under "
+         "valgrind"},
+        {address_limit, windows || under_checker(),
+         "limits the address space (setrlimit), which Windows does not have, and which the "
+         "sanitizers and valgrind need far more of"},
+        {shell, host_is_windows, "runs the program in a POSIX shell, which Windows does not have"},
     };
     const auto* const lack =
         std::find_if(std::begin(table), std::end(table),
@@ -156,15 +164,6 @@ std::optional<std::string> cannot_run(const Options& options)
     }
     if (options.out == Out::full && host_is_windows) {
         return "standard output that refuses every write, which Windows has no device for";
-    }
-    if (options.address_space != 0 && windows) {
-        return "a limit on the address space (setrlimit), which Windows does not have";
-    }
-    if (options.address_space != 0 && under_checker()) {
-        return checker_needs_memory;
-    }
-    if (options.strace && !can_trace()) {
-        return needs_strace;
     }
     return std::nullopt;
 }

@@ -4,8 +4,6 @@
 // Words: a "path" names a file; a "file" is the bytes it holds.
 #pragma once
 
-#include "trace.hpp"
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace harness {
 
@@ -43,6 +42,22 @@ enum Need : unsigned {
     failing_close = 1U << 5,   // a failed close of a file that reaches the program
     input_position = 1U << 6,  // where the program left its standard input, known exactly
     root_of_drive_c = 1U << 7, // the record file in the root of drive C, as on Windows
+    trace = 1U << 8,           // strace: Linux, and no PROGRAM_WRAPPER
+    address_limit = 1U << 9,   // a limit on the program's address space: Linux, unchecked
+    shell = 1U << 10,          // a POSIX shell around the program
+};
+
+// Words put before a program's command, after PROGRAM_WRAPPER's and before
+// Wine's: a tool that runs the program (strace, prlimit, a shell). They are
+// made from the program's working directory, the path of its standard
+// output, and the path of a file that is the tool's own, whose bytes come
+// back as Result::record; with what the tool needs.
+struct Prefix {
+    using Words = std::function<std::vector<std::string>(const std::filesystem::path& work,
+                                                         const std::filesystem::path& out,
+                                                         const std::filesystem::path& record)>;
+    Words words;
+    unsigned needs = 0;
 };
 
 // Prepares the scratch folder (the program's working directory) before the
@@ -79,12 +94,8 @@ struct Options {
     In in = In::file;
     Out out = Out::captured;
     Setup setup;
-    // The most address space the program may take, in bytes; 0: no limit of
-    // the test's own. Unix only.
-    std::size_t address_space = 0;
-    // The program run under strace, its calls on one file traced and maybe
-    // one failed. Linux only.
-    std::optional<Strace> strace;
+    // A tool the program is run under, if any.
+    std::optional<Prefix> prefix;
     // The program's working directory, if not the scratch folder's own.
     std::filesystem::path directory;
     // What more the run needs (Need), beyond what its setup needs.
@@ -103,11 +114,7 @@ struct Result {
     std::string err;           // standard error, byte for byte
     int status = -1;           // exit status; 128 + N for a signal N
     std::filesystem::path dir; // the working directory the program ran in
-    std::string trace;         // under strace: the trace of the calls on the file
-    bool injected = false;     // under strace: the call to fail was made, and failed
-    // Where the program left its standard input, a file, in bytes from its
-    // start: how far it read. Unix only; nothing elsewhere.
-    std::optional<std::int64_t> input_offset;
+    std::string record;        // what the prefix's tool wrote into its own file
 
     // The file at path, relative to dir (or absolute); nothing if there is
     // no regular file there.

@@ -1,6 +1,9 @@
 #include "other_end.hpp"
 
 #include "platform.hpp"
+#include "runner.hpp"
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <stdexcept>
@@ -99,5 +102,23 @@ std::string OtherEnd::finish()
 }
 
 #endif
+
+void PrintTo(const Reply& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+void check(const fs::path& program, const Reply& row, const fs::path& path,
+           const std::string& written)
+{
+    OtherEnd other_end(row.reply);
+    const Options options{.input = row.input, .setup = other_end.at(path)};
+    SKIP_WHERE_IT_CANNOT_RUN(options);
+    const Result r = run(program, options);
+    EXPECT_EQ(other_end.finish(), written);
+    EXPECT_EQ(r.out, row.out);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");
+}
 
 } // namespace harness

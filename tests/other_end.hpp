@@ -6,6 +6,8 @@
 
 #include "options.hpp"
 
+#include <ostream>
+
 #include <atomic>
 #include <cstddef>
 #include <filesystem>
@@ -43,5 +45,21 @@ class OtherEnd {
     std::thread thread_;
     std::atomic<bool> done_ = false;
 };
+
+// A file that gives back reply, whatever was written into it, and what the
+// program must then print: a row of a table of such files. Unix only.
+struct Reply {
+    const char* name;  // the test's name
+    std::string reply; // what the file gives back
+    std::string out;   // standard output; the exit status is 1
+    std::string input; // standard input
+};
+void PrintTo(const Reply& row, std::ostream* os);
+
+// Runs program with an OtherEnd (other_end.hpp) in the place of its file at
+// path, and checks that the program wrote written into it, and then failed
+// as the row says, with nothing on standard error.
+void check(const std::filesystem::path& program, const Reply& row,
+           const std::filesystem::path& path, const std::string& written);
 
 } // namespace harness

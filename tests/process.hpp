@@ -5,10 +5,8 @@
 
 #include "options.hpp"
 
-#include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +16,7 @@ namespace harness {
 // The scratch folder of one run: the program's working directory, with its
 // standard streams and the trace kept beside it.
 struct Scratch {
-    std::filesystem::path work, in, out, err, trace;
+    std::filesystem::path work, in, out, err, record;
 };
 
 class Process {
@@ -39,9 +37,6 @@ class Process {
     // Ends standard input, waits for the program and returns its exit status
     // (128 + N for a signal N).
     int wait();
-    // After wait: where the program left its standard input, a file, in
-    // bytes from its start; nothing where that is not known.
-    [[nodiscard]] std::optional<std::int64_t> input_offset() const;
 
     struct Handles; // the running process, as the platform knows it
 

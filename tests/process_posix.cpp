@@ -1,9 +1,7 @@
 #include "process.hpp"
 
 #include "platform.hpp"
-#include "trace.hpp"
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -22,40 +20,28 @@ namespace harness {
 
 struct Process::Handles {
     pid_t pid = -1;
-    int input = -1;                           // the write end of standard input's pipe
-    int input_file = -1;                      // standard input, when it is a file
-    std::optional<std::int64_t> input_offset; // where that file stood at the end
+    int input = -1; // the write end of standard input's pipe
 };
 
 namespace {
 
-// The command that runs a program: the program itself, after the words of
-// PROGRAM_WRAPPER, when that is set; or under strace, to trace its calls on
-// one file.
+// The command that runs a program: the words of the run's prefix; then of
+// PROGRAM_WRAPPER, when that is set; then Wine's, for a Windows program; then
+// the program and its arguments. (The rule, cannot_run, refuses a prefix
+// that a checker would spoil: strace, a limit on the address space.)
 std::vector<std::string> command_for(const fs::path& program, const Scratch& s,
                                      const Options& options,
                                      const std::vector<std::string>& arguments)
 {
-    std::vector<std::string> words = wrapper();
-    std::vector<std::string> started = emulator();
-    started.push_back(program.string());
-    started.insert(started.end(), arguments.begin(), arguments.end());
-    if (const auto& strace = options.strace) {
-        if (!words.empty()) {
-            throw std::logic_error(needs_strace);
-        }
-        words = strace_command(*strace, strace->path.empty() ? s.out : s.work / strace->path,
-                               s.trace, started);
-        if constexpr (sanitized) {
-            // LeakSanitizer does not run under ptrace; the other checks do.
-            const char* asan = std::getenv("ASAN_OPTIONS");
-            words.insert(words.begin() + 1,
-                         {"-E", std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") +
-                                    ":detect_leaks=0"});
-        }
-        return words;
+    std::vector<std::string> words;
+    if (options.prefix) {
+        words = options.prefix->words(s.work, s.out, s.record);
     }
-    words.insert(words.end(), started.begin(), started.end());
+    for (const std::vector<std::string>& more : {wrapper(), emulator()}) {
+        words.insert(words.end(), more.begin(), more.end());
+    }
+    words.push_back(program.string());
+    words.insert(words.end(), arguments.begin(), arguments.end());
     return words;
 }
 
@@ -111,7 +97,6 @@ Process::Process(const fs::path& program, const Scratch& s, const Options& optio
     std::transform(words.begin(), words.end(), argv.begin(),
                    [](const std::string& word) { return const_cast<char*>(word.c_str()); });
     const std::string work = s.work.string();
-    const rlimit address_space{options.address_space, options.address_space};
 
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -119,21 +104,13 @@ Process::Process(const fs::path& program, const Scratch& s, const Options& optio
         // overwritten before it is moved.
         if ((in >= 0 ? ::dup2(in, 0) : ::close(0)) < 0 ||
             (out >= 0 ? ::dup2(out, 1) : ::close(1)) < 0 || ::dup2(err, 2) < 0 ||
-            ::chdir(work.c_str()) != 0 ||
-            (options.address_space != 0 && ::setrlimit(RLIMIT_AS, &address_space) != 0)) {
+            ::chdir(work.c_str()) != 0) {
             ::_exit(126);
         }
         ::execvp(argv[0], argv.data());
         ::_exit(127);
     }
-    // Standard input, when it is a file, is kept open: the program shares
-    // its position, which tells afterwards how far the program read.
-    if (!piped && options.in == In::file) {
-        handles_->input_file = in;
-    } else if (in >= 0) {
-        ::close(in);
-    }
-    for (const int fd : {out, err}) {
+    for (const int fd : {in, out, err}) {
         if (fd >= 0) {
             ::close(fd);
         }
@@ -183,20 +160,7 @@ int Process::wait()
         }
     }
     h.pid = -1;
-    if (h.input_file >= 0) {
-        const off_t offset = ::lseek(h.input_file, 0, SEEK_CUR);
-        if (offset >= 0) {
-            h.input_offset = offset;
-        }
-        ::close(h.input_file);
-        h.input_file = -1;
-    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-std::optional<std::int64_t> Process::input_offset() const
-{
-    return handles_->input_offset;
 }
 
 } // namespace harness

@@ -124,9 +124,4 @@ int Process::wait()
     return static_cast<int>(code);
 }
 
-std::optional<std::int64_t> Process::input_offset() const
-{
-    return std::nullopt;
-}
-
 } // namespace harness

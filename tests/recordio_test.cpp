@@ -2,6 +2,7 @@
 // prints its name and number.
 
 #include "cases.hpp"
+#include "other_end.hpp"
 #include "platform.hpp"
 #include "programs.hpp"
 #include "runner.hpp"
@@ -146,14 +147,14 @@ INSTANTIATE_TEST_SUITE_P(Fifo, RecordioReply, ::testing::ValuesIn(replies), harn
 // written.
 TEST(RecordioFlush, NameLineIsWrittenBeforeTheNumber)
 {
-    const harness::Options options{.strace = harness::Strace{}};
+    const harness::Options options{.prefix = harness::traced({})};
     SKIP_WHERE_IT_CANNOT_RUN(options);
-    const harness::Result r = harness::run(recordio.executable, options);
+    const harness::Result r = harness::run_traced(recordio.executable, options);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, printed);
     const std::string eol = harness::windows ? R"(\r\n)" : R"(\n)"; // as strace shows it
     const std::vector<std::string> name_then_number = {"Kalde" + eol, "1022"};
-    EXPECT_EQ(harness::writes(r.trace), name_then_number) << r.trace;
+    EXPECT_EQ(harness::writes(r.record), name_then_number) << r.record;
 }
 
 // Every call on the record file and on standard output, failed in turn

@@ -22,7 +22,7 @@ namespace {
 
 Scratch scratch_at(const fs::path& base)
 {
-    return {base / "work", base / "stdin", base / "stdout", base / "stderr", base / "trace"};
+    return {base / "work", base / "stdin", base / "stdout", base / "stderr", base / "record"};
 }
 
 // The scratch folder of the current test, emptied: the program's working
@@ -47,14 +47,7 @@ Result collect(const Scratch& s, int status)
     r.err = read_file(s.err).value_or("");
     r.status = status;
     r.dir = s.work;
-    r.trace = read_file(s.trace).value_or("");
-    r.injected = r.trace.find("(INJECTED)") != std::string::npos;
-    // strace says on standard error how it resolved a relative name; that
-    // line is strace's, not the program's.
-    constexpr std::string_view notice = "strace: Requested path \"";
-    while (r.err.starts_with(notice)) {
-        r.err.erase(0, r.err.find('\n') + 1);
-    }
+    r.record = read_file(s.record).value_or("");
     return r;
 }
 
@@ -75,7 +68,6 @@ Result run(const fs::path& program, const Options& options)
     write_file(s.in, options.input);
     Process process(program, s, options, false);
     Result r = collect(s, process.wait());
-    r.input_offset = process.input_offset();
     if (options.setup.after) {
         options.setup.after();
     }

@@ -197,7 +197,7 @@ std::optional<std::string> broken_rule(const Result& r, const Program& normal,
     }
     const bool normal_run =
         r.status == 0 && r.out == normal.out && r.file(normal.path) == normal.file;
-    if (!r.injected) {
+    if (!injected(r)) {
         if (normal_run) {
             return std::nullopt;
         }
@@ -206,7 +206,7 @@ std::optional<std::string> broken_rule(const Result& r, const Program& normal,
     if (!normal_run) {
         return unreported(r, normal, call);
     }
-    const Failure failure = failure_in(r.trace, normal.file.size());
+    const Failure failure = failure_in(r.record, normal.file.size());
     const MayStayInvisible* const unseen =
         std::find_if(std::begin(may_stay_invisible), std::end(may_stay_invisible),
                      [&](const MayStayInvisible& may) { return may.is(failure, call); });
@@ -221,7 +221,7 @@ std::optional<std::string> broken_rule(const Result& r, const Program& normal,
 
 void sweep(const Program& program, const CallToFail& call)
 {
-    SKIP_WHERE_IT_CANNOT_RUN(Options{.strace = Strace{}});
+    SKIP_WHERE_IT_CANNOT_RUN(Options{.prefix = traced({})});
     // Every program writes to standard output.
     const bool must_make = call.output || program.message_of_call().contains(call.call);
     constexpr int most = 1000;
@@ -230,8 +230,9 @@ void sweep(const Program& program, const CallToFail& call)
                             .call = call.call,
                             .error = call.error,
                             .nth = nth};
-        const Result r = run(program.executable, {.input = program.input, .strace = strace});
-        if (r.status == 127 && r.trace.empty()) {
+        const Result r =
+            run_traced(program.executable, {.input = program.input, .prefix = traced(strace)});
+        if (r.status == 127 && r.record.empty()) {
             ADD_FAILURE() << "strace could not be started: is it installed?";
             return;
         }
@@ -239,8 +240,8 @@ void sweep(const Program& program, const CallToFail& call)
         EXPECT_FALSE(broken) << "call " << nth << ": " << broken.value_or("") << "; status "
                              << r.status << ", standard output \"" << r.out
                              << "\", standard error \"" << r.err << "\", trace:\n"
-                             << r.trace;
-        if (r.injected) {
+                             << r.record;
+        if (injected(r)) {
             continue;
         }
         // What failed is also put on record, for the reader of a run.

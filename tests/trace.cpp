@@ -1,6 +1,9 @@
 #include "trace.hpp"
 
 #include "platform.hpp"
+#include "runner.hpp"
+
+#include <cstdlib>
 
 #include <sstream>
 #include <string_view>
@@ -9,31 +12,48 @@ namespace fs = std::filesystem;
 
 namespace harness {
 
-bool can_trace()
+Prefix traced(const Strace& strace)
 {
-#ifdef _WIN32
-    return false;
-#else
-    return wrapper().empty();
-#endif
+    return {.words =
+                [strace](const fs::path& work, const fs::path& out, const fs::path& record) {
+                    const fs::path path = strace.path.empty() ? out : work / strace.path;
+                    std::vector<std::string> words = {"strace",        "-f", "-o",
+                                                      record.string(), "-P", path.string()};
+                    if (!strace.path.empty()) {
+                        words.insert(words.end(), {"-P", strace.path.string()});
+                    }
+                    words.insert(words.end(), {"-e", std::string("trace=") + traced_calls});
+                    if (!strace.call.empty()) {
+                        words.insert(words.end(),
+                                     {"-e", "inject=" + strace.call + ":error=" + strace.error +
+                                                ":when=" + std::to_string(strace.nth)});
+                    }
+                    if constexpr (sanitized) {
+                        // LeakSanitizer does not run under ptrace; the other
+                        // checks do.
+                        const char* asan = std::getenv("ASAN_OPTIONS");
+                        words.insert(words.end(),
+                                     {"-E", std::string("ASAN_OPTIONS=") +
+                                                (asan != nullptr ? asan : "") + ":detect_leaks=0"});
+                    }
+                    return words;
+                },
+            .needs = trace};
 }
 
-std::vector<std::string> strace_command(const Strace& options, const fs::path& path,
-                                        const fs::path& trace,
-                                        const std::vector<std::string>& program)
+Result run_traced(const fs::path& program, const Options& options)
 {
-    // -f: Wine runs a Windows program in a process it starts, with threads.
-    std::vector<std::string> words = {"strace", "-f", "-o", trace.string(), "-P", path.string()};
-    if (!options.path.empty()) {
-        words.insert(words.end(), {"-P", options.path.string()});
+    Result r = run(program, options);
+    constexpr std::string_view notice = "strace: Requested path \"";
+    while (r.err.starts_with(notice)) {
+        r.err.erase(0, r.err.find('\n') + 1);
     }
-    words.insert(words.end(), {"-e", std::string("trace=") + traced_calls});
-    if (!options.call.empty()) {
-        words.insert(words.end(), {"-e", "inject=" + options.call + ":error=" + options.error +
-                                             ":when=" + std::to_string(options.nth)});
-    }
-    words.insert(words.end(), program.begin(), program.end());
-    return words;
+    return r;
+}
+
+bool injected(const Result& r)
+{
+    return r.record.find("(INJECTED)") != std::string::npos;
 }
 
 std::string_view call_of(std::string_view line)

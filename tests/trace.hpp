@@ -1,7 +1,10 @@
 // A program's system calls on one file traced, and one of them made to fail,
-// through strace. Linux only. The runner (runner.hpp) runs a program so
-// when its Options say; the sweep (sweep.hpp) fails every call in turn.
+// through strace: a prefix of a run's Options (options.hpp), which an
+// ordinary run does not have. Linux only. The sweep (sweep.hpp) fails every
+// call in turn.
 #pragma once
+
+#include "options.hpp"
 
 #include <filesystem>
 #include <string>
@@ -10,17 +13,8 @@
 
 namespace harness {
 
-// Why a case that traces a program does not run on Windows or under
-// PROGRAM_WRAPPER.
-inline constexpr const char* needs_strace =
-    "traces the program with strace, which needs Linux and cannot trace a program under valgrind";
-
-// Whether programs can be traced here: on Linux, and not under
-// PROGRAM_WRAPPER.
-bool can_trace();
-
-// The program's calls on one file traced into Result::trace, and, if call is
-// named, the nth such call made to fail with error.
+// The program's calls on one file traced into Result::record, and, if call
+// is named, the nth such call made to fail with error.
 struct Strace {
     std::filesystem::path path; // the program's file, relative to its working
                                 // directory; empty: the file that is its standard output
@@ -35,17 +29,22 @@ struct Strace {
 inline constexpr const char* traced_calls =
     "openat,read,pread64,write,lseek,_llseek,close,ftruncate";
 
-// The words that run program (its words: Wine's before a Windows program's)
-// under strace as options says; path is the traced file's absolute name,
-// trace where the trace goes:
-//   strace -f -o TRACE -P PATH [-P NAME] -e trace=CALLS
-//          [-e inject=CALL:error=ERROR:when=N] PROGRAM...
-// NAME is the relative name the program opens the file by: strace matches a
-// call that names a file by the name as given, and one on a descriptor by
-// the absolute name of the file it is open on.
-std::vector<std::string> strace_command(const Strace& options, const std::filesystem::path& path,
-                                        const std::filesystem::path& trace,
-                                        const std::vector<std::string>& program);
+// The prefix that runs a program under strace as strace says:
+//   strace -f -o RECORD -P PATH [-P NAME] -e trace=CALLS
+//          [-e inject=CALL:error=ERROR:when=N]
+// PATH is the traced file's absolute name, NAME the relative name the
+// program opens it by: strace matches a call that names a file by the name
+// as given, and one on a descriptor by the absolute name of the file it is
+// open on. -f: Wine runs a Windows program in a process it starts, with
+// threads.
+Prefix traced(const Strace& strace);
+
+// Runs program as options say, with a traced() prefix, and takes out of its
+// standard error the line in which strace says how it resolved NAME.
+Result run_traced(const std::filesystem::path& program, const Options& options);
+
+// Whether the call to fail was made, and failed.
+bool injected(const Result& r);
 
 // A line of a trace without the process number that strace -f puts first.
 std::string_view call_of(std::string_view line);

@@ -2,6 +2,7 @@
 // stream, goes back to the start and echoes what the file holds.
 
 #include "cases.hpp"
+#include "other_end.hpp"
 #include "platform.hpp"
 #include "programs.hpp"
 #include "runner.hpp"
@@ -15,11 +16,13 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using harness::Faults;
 using harness::line;
@@ -123,6 +126,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, Wordio, ::testing::ValuesIn(cases), harness::cas
 INSTANTIATE_TEST_SUITE_P(Surroundings, Wordio, ::testing::ValuesIn(harness::surroundings(wordio)),
                          harness::case_name);
 
+// demo3.txt a FIFO, whose other end takes the word: a FIFO cannot be
+// repositioned, so the seek back fails, and nothing is echoed.
+class WordioReply : public ::testing::TestWithParam<harness::Reply> {};
+
+TEST_P(WordioReply, EchoesNothingOfIt)
+{
+    harness::check(wordio.executable, GetParam(), wordio.path, wordio.file);
+}
+
+const harness::Reply replies[] = {
+    {.name = "SeekBackFails",
+     .reply = wordio.file,
+     .out = prompt + line(wordio.write_failed),
+     .input = wordio.input},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fifo, WordioReply, ::testing::ValuesIn(replies), harness::case_name);
+
 // A word of any length is stored and echoed whole: 79 and 80 bytes, around
 // the 80 characters of the char array that the textbook form of this
 // program reads into, and far longer ones.
@@ -181,7 +202,13 @@ TEST(WordioEcho, FileOfRandomBytesEchoesAPrefixOfTheWord)
 TEST(WordioMemory, WordThatMemoryCannotHoldIsNotStored)
 {
     constexpr std::size_t limit = std::size_t{32} << 20;
-    const harness::Options options{.input = std::string(3 * limit, 'm'), .address_space = limit};
+    const harness::Options options{
+        .input = std::string(3 * limit, 'm'),
+        .prefix = harness::Prefix{.words = [](const auto& /*work*/, const auto& /*out*/,
+                                              const auto& /*record*/) -> std::vector<std::string> {
+                                      return {"prlimit", "--as=" + std::to_string(limit), "--"};
+                                  },
+                                  .needs = harness::address_limit}};
     SKIP_WHERE_IT_CANNOT_RUN(options);
     const harness::Result r = harness::run(wordio.executable, options);
     EXPECT_EQ(r.status, 1);
@@ -196,7 +223,6 @@ TEST(WordioMemory, WordThatMemoryCannotHoldIsNotStored)
 // ahead is gone; on Windows it is left where the runtime stopped.)
 TEST(WordioInput, RestOfAFileIsLeftUnread)
 {
-    SKIP_WHERE_IT_CANNOT_RUN(harness::Options{.needs = harness::input_position});
     const std::string long_word(100000, 'w');
     const struct {
         std::string input;
@@ -208,12 +234,25 @@ TEST(WordioInput, RestOfAFileIsLeftUnread)
         {.input = "", .offset = 0},
         {.input = long_word + " rest", .offset = 100000},
     };
+    // A shell runs the program, then writes where their standard input, which
+    // they share, was left (Linux's /proc/PID/fdinfo/0) into its record.
+    const harness::Prefix position = {
+        .words = [](const auto& /*work*/, const auto& /*out*/,
+                    const std::filesystem::path& record) -> std::vector<std::string> {
+            return {
+                "sh", "-c",
+                R"("$@"; s=$?; sed -n 's/^pos:[[:space:]]*//p' /proc/$$/fdinfo/0 >"$0"; exit $s)",
+                record.string()};
+        },
+        .needs = harness::shell | harness::input_position};
     for (const auto& in : inputs) {
         SCOPED_TRACE("input of " + std::to_string(in.input.size()) + " bytes: \"" +
                      in.input.substr(0, 20) + "\"");
-        const harness::Result r = harness::run(wordio.executable, {.input = in.input});
+        const harness::Options options{.input = in.input, .prefix = position};
+        SKIP_WHERE_IT_CANNOT_RUN(options);
+        const harness::Result r = harness::run(wordio.executable, options);
         EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.input_offset, in.offset);
+        EXPECT_EQ(r.record, std::to_string(in.offset) + "\n");
     }
 }
 
@@ -237,12 +276,12 @@ TEST_P(WordioClose, FailureIsReportedOnALineOfItsOwn)
     const FailedClose& c = GetParam();
     const harness::Options options{
         .input = c.word + "\n",
-        .strace =
-            harness::Strace{.path = wordio.path, .call = "close", .error = "EIO", .nth = c.nth},
+        .prefix =
+            harness::traced({.path = wordio.path, .call = "close", .error = "EIO", .nth = c.nth}),
         .needs = harness::failing_close};
     SKIP_WHERE_IT_CANNOT_RUN(options);
-    const harness::Result r = harness::run(wordio.executable, options);
-    EXPECT_TRUE(r.injected) << r.trace;
+    const harness::Result r = harness::run_traced(wordio.executable, options);
+    EXPECT_TRUE(harness::injected(r)) << r.record;
     const std::string line_end = c.word.empty() ? "" : "\n";
     EXPECT_EQ(r.out, prompt + c.word + line_end + line(wordio.write_failed));
     EXPECT_EQ(r.status, 1);
