@@ -56,6 +56,29 @@ struct FullFileSystem {
 };
 #endif
 
+// Whether this process may mount a file system: root, and, in a container,
+// one allowed to mount (Docker's default is not). Tried once.
+bool can_mount()
+{
+#ifdef _WIN32
+    return false;
+#else
+    static const bool can = [] {
+        const fs::path probe =
+            fs::current_path() / "scratch" / ("mount-probe-" + std::to_string(::getpid()));
+        fs::create_directories(probe);
+        const bool mounted = ::mount("tmpfs", probe.c_str(), "tmpfs", 0, "size=4k") == 0;
+        if (mounted) {
+            ::umount2(probe.c_str(), MNT_DETACH);
+        }
+        std::error_code ec;
+        fs::remove(probe, ec);
+        return mounted;
+    }();
+    return can;
+#endif
+}
+
 // Whether this process runs as root, whom a file's mode does not bind.
 bool root()
 {
@@ -132,8 +155,9 @@ std::optional<std::string> cannot_run(const Options& options)
     const Lack table[] = {
         {unix_file, windows,
          "a link to a Unix device or a FIFO in the place of a file, which Windows does not have"},
-        {mount, host_is_windows || !root(),
-         "mounts a small file system, which needs Linux and root"},
+        {mount, !can_mount(),
+         "mounts a small file system, which needs Linux, root and, in a container, the right "
+         "to mount"},
         {binding_mode, !host_is_windows && root(),
          "a file's mode does not bind root, whom these tests run as (and Wine, which runs as "
          "the same user)"},

@@ -104,35 +104,4 @@ Setup held_file_at(fs::path path)
     return setup;
 }
 
-Session::Session(const fs::path& program)
-{
-    const Scratch s = fresh_scratch();
-    base_ = s.work.parent_path();
-    process_ = std::make_unique<Process>(program, s, Options{}, true);
-}
-
-Session::~Session() = default;
-
-bool Session::wait_for_output(std::string_view expected, std::chrono::milliseconds timeout)
-{
-    const auto until = std::chrono::steady_clock::now() + timeout;
-    do {
-        if (read_file(scratch_at(base_).out).value_or("") == expected) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    } while (std::chrono::steady_clock::now() < until);
-    return false;
-}
-
-void Session::send(std::string_view bytes)
-{
-    process_->send(bytes);
-}
-
-Result Session::finish()
-{
-    return collect(scratch_at(base_), process_->wait());
-}
-
 } // namespace harness

@@ -12,35 +12,10 @@
 
 namespace harness {
 
-class Process;
-
 // Runs program once, to the end, in a fresh scratch folder named after the
 // current test. The folder stays until the test's next run, for a look.
 // Throws for options that cannot run here (cannot_run, options.hpp).
 Result run(const std::filesystem::path& program, const Options& options = {});
-
-// A program whose standard input is a pipe that the test writes as it goes.
-class Session {
-  public:
-    explicit Session(const std::filesystem::path& program);
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
-    Session(Session&&) = delete;
-    Session& operator=(Session&&) = delete;
-    ~Session();
-
-    // Waits until standard output holds exactly expected so far.
-    [[nodiscard]] bool wait_for_output(std::string_view expected,
-                                       std::chrono::milliseconds timeout);
-    // Writes bytes to the program's standard input.
-    void send(std::string_view bytes);
-    // Ends standard input, waits for the program and returns what it did.
-    Result finish();
-
-  private:
-    std::filesystem::path base_; // the scratch folder
-    std::unique_ptr<Process> process_;
-};
 
 } // namespace harness
 

@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -303,14 +302,25 @@ INSTANTIATE_TEST_SUITE_P(Strace, WordioClose, ::testing::ValuesIn(failed_closes)
 INSTANTIATE_TEST_SUITE_P(Sweep, Faults, ::testing::ValuesIn(harness::faults(wordio)),
                          harness::fault_name);
 
-// The prompt is shown before the program waits for the word: standard input
-// stays open, with nothing in it, until the prompt has arrived.
+// The prompt is shown before the program waits for the word: a shell gives
+// the program its standard input through a pipe, and writes the word into it
+// only once the prompt stands in standard output (20 seconds at most);
+// "late" says it never did.
 TEST(WordioPrompt, ShowsBeforeReading)
 {
-    harness::Session program(wordio.executable);
-    ASSERT_TRUE(program.wait_for_output(prompt, std::chrono::seconds(20)));
-    program.send("typed\n");
-    const harness::Result r = program.finish();
+    const harness::Prefix typist = {
+        .words = [](const auto& /*work*/, const std::filesystem::path& out,
+                    const auto& /*record*/) -> std::vector<std::string> {
+            return {
+                "sh", "-c",
+                R"({ i=0; until grep -q 'Enter a string' "$0" || [ $i -gt 2000 ]; do sleep 0.01;)"
+                R"( i=$((i + 1)); done; [ $i -gt 2000 ] && echo late; echo typed; } | "$@")",
+                out.string()};
+        },
+        .needs = harness::shell};
+    const harness::Options options{.prefix = typist};
+    SKIP_WHERE_IT_CANNOT_RUN(options);
+    const harness::Result r = harness::run(wordio.executable, options);
     EXPECT_EQ(r.out, prompt + "typed");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.file(wordio.path), "typed");
