@@ -47,15 +47,17 @@ enum Need : unsigned {
     shell = 1U << 10,          // a POSIX shell around the program
 };
 
-// Words put before a program's command, after PROGRAM_WRAPPER's and before
-// Wine's: a tool that runs the program (strace, prlimit, a shell). They are
-// made from the program's working directory, the path of its standard
-// output, and the path of a file that is the tool's own, whose bytes come
-// back as Result::record; with what the tool needs.
+// Where a run is: the program's working directory, its standard output,
+// and a file of a prefix's own, whose bytes come back as Result::record.
+struct Places {
+    std::filesystem::path work, out, record;
+};
+
+// Words put before a program's command, before PROGRAM_WRAPPER's and Wine's:
+// a tool that runs the program (strace, prlimit, a shell), made from where
+// the run is; with what the tool needs.
 struct Prefix {
-    using Words = std::function<std::vector<std::string>(const std::filesystem::path& work,
-                                                         const std::filesystem::path& out,
-                                                         const std::filesystem::path& record)>;
+    using Words = std::function<std::vector<std::string>(const Places& at)>;
     Words words;
     unsigned needs = 0;
 };

@@ -35,7 +35,7 @@ std::vector<std::string> command_for(const fs::path& program, const Scratch& s,
 {
     std::vector<std::string> words;
     if (options.prefix) {
-        words = options.prefix->words(s.work, s.out, s.record);
+        words = options.prefix->words({.work = s.work, .out = s.out, .record = s.record});
     }
     for (const std::vector<std::string>& more : {wrapper(), emulator()}) {
         words.insert(words.end(), more.begin(), more.end());

@@ -76,8 +76,8 @@ Failure failure_in(const std::string& trace, std::size_t file_size)
     std::map<std::string, std::string> opened; // descriptor: the call that opened it
     std::map<std::string, std::size_t> got;    // descriptor: the bytes read through it
     std::istringstream lines(trace);
-    for (std::string traced; std::getline(lines, traced);) {
-        const std::string entry(call_of(traced));
+    for (std::string entry_line; std::getline(lines, entry_line);) {
+        const std::string entry(call_of(entry_line));
         const std::size_t paren = entry.find('(');
         const std::size_t equals = entry.rfind(" = ");
         if (paren == std::string::npos || equals == std::string::npos) {

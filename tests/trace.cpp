@@ -15,10 +15,10 @@ namespace harness {
 Prefix traced(const Strace& strace)
 {
     return {.words =
-                [strace](const fs::path& work, const fs::path& out, const fs::path& record) {
-                    const fs::path path = strace.path.empty() ? out : work / strace.path;
-                    std::vector<std::string> words = {"strace",        "-f", "-o",
-                                                      record.string(), "-P", path.string()};
+                [strace](const Places& at) {
+                    const fs::path path = strace.path.empty() ? at.out : at.work / strace.path;
+                    std::vector<std::string> words = {"strace",           "-f", "-o",
+                                                      at.record.string(), "-P", path.string()};
                     if (!strace.path.empty()) {
                         words.insert(words.end(), {"-P", strace.path.string()});
                     }

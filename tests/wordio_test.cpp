@@ -203,11 +203,11 @@ TEST(WordioMemory, WordThatMemoryCannotHoldIsNotStored)
     constexpr std::size_t limit = std::size_t{32} << 20;
     const harness::Options options{
         .input = std::string(3 * limit, 'm'),
-        .prefix = harness::Prefix{.words = [](const auto& /*work*/, const auto& /*out*/,
-                                              const auto& /*record*/) -> std::vector<std::string> {
-                                      return {"prlimit", "--as=" + std::to_string(limit), "--"};
-                                  },
-                                  .needs = harness::address_limit}};
+        .prefix =
+            harness::Prefix{.words = [](const harness::Places& /*at*/) -> std::vector<std::string> {
+                                return {"prlimit", "--as=" + std::to_string(limit), "--"};
+                            },
+                            .needs = harness::address_limit}};
     SKIP_WHERE_IT_CANNOT_RUN(options);
     const harness::Result r = harness::run(wordio.executable, options);
     EXPECT_EQ(r.status, 1);
@@ -236,12 +236,11 @@ TEST(WordioInput, RestOfAFileIsLeftUnread)
     // A shell runs the program, then writes where their standard input, which
     // they share, was left (Linux's /proc/PID/fdinfo/0) into its record.
     const harness::Prefix position = {
-        .words = [](const auto& /*work*/, const auto& /*out*/,
-                    const std::filesystem::path& record) -> std::vector<std::string> {
+        .words = [](const harness::Places& at) -> std::vector<std::string> {
             return {
                 "sh", "-c",
                 R"("$@"; s=$?; sed -n 's/^pos:[[:space:]]*//p' /proc/$$/fdinfo/0 >"$0"; exit $s)",
-                record.string()};
+                at.record.string()};
         },
         .needs = harness::shell | harness::input_position};
     for (const auto& in : inputs) {
@@ -309,13 +308,12 @@ INSTANTIATE_TEST_SUITE_P(Sweep, Faults, ::testing::ValuesIn(harness::faults(word
 TEST(WordioPrompt, ShowsBeforeReading)
 {
     const harness::Prefix typist = {
-        .words = [](const auto& /*work*/, const std::filesystem::path& out,
-                    const auto& /*record*/) -> std::vector<std::string> {
+        .words = [](const harness::Places& at) -> std::vector<std::string> {
             return {
                 "sh", "-c",
                 R"({ i=0; until grep -q 'Enter a string' "$0" || [ $i -gt 2000 ]; do sleep 0.01;)"
                 R"( i=$((i + 1)); done; [ $i -gt 2000 ] && echo late; echo typed; } | "$@")",
-                out.string()};
+                at.out.string()};
         },
         .needs = harness::shell};
     const harness::Options options{.prefix = typist};
