@@ -1,7 +1,8 @@
 // The sweep: every system call of one kind that a program makes on its file,
 // or on its standard output, made to fail in turn through strace (trace.hpp):
 // the first, then the second and so on, until the program makes no more of
-// them. Linux only.
+// them. On Linux, and on the Windows programs under Wine, where it fails the
+// calls Wine makes in the program's process.
 //
 // The rule every failed call must keep: it is either invisible (the run is a
 // normal one) or reported. Reported means exit status 1 and nothing shown
@@ -14,12 +15,14 @@
 // Only these failures may stay invisible, each for the reason sweep.cpp's
 // table gives beside it:
 //   - the close of a file opened only for reading;
-//   - with libc++ alone, a read or a seek on the file after all its data.
+//   - with libc++ alone, a read or a seek on the file after all its data;
+//   - under Wine, a read after all the data, any close, and Wine's own
+//     pread64 of a file it starts to use.
 //
 // A sweep of a call that the program must make (a call on the file that
 // Program::message_of_call() names, a write of standard output) fails if the
 // program makes no such call, since the library may have moved to another
-// one (pread64 or writev, say); a sweep of a call on the file that the
+// one (writev, say); a sweep of a call on the file that the
 // program does not make today is skipped, saying so.
 #pragma once
 
