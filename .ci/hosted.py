@@ -71,6 +71,57 @@ def linux(job):
     return "container" in job or str(job.get("runs-on", "")).startswith("ubuntu")
 
 
+def copy_sources(to):
+    """The sources as a checkout gives them: the files Git knows of."""
+    files = subprocess.run(["git", "ls-files", "-z", "--cached", "--others", "--exclude-standard"],
+                           capture_output=True, check=True, text=True).stdout
+    for name in filter(None, files.split("\0")):
+        os.makedirs(os.path.join(to, os.path.dirname(name)), exist_ok=True)
+        shutil.copy2(name, os.path.join(to, name), follow_symlinks=False)
+
+
+def rehearse(job_id, job, env, refusal):
+    """Runs a job's steps; whether it failed. A job that must be refused
+    fails unless a step stops with the refusal, as a workflow error."""
+    for number, step in enumerate(job["steps"], 1):
+        name = step.get("name", step.get("uses", step.get("run", "").splitlines()[0] if "run" in step else ""))
+        if step.get("uses", "").startswith("actions/checkout@"):
+            copy_sources(env["GITHUB_WORKSPACE"])
+            print(f"   step {number} ({name}): the sources copied")
+            continue
+        if "run" not in step:
+            sys.exit(f"{workflow_path}: job {job_id}, step {number} uses {step['uses']}, not rehearsed here")
+        script = step["run"]
+        if script.lstrip().startswith("apt-get") or "\napt-get" in script:
+            print(f"   step {number} ({name}): left out, the container's install")
+            continue
+        if "GH_TOKEN" in step.get("env", {}) or re.search(r"^\s*gh ", script, re.M):
+            print(f"   step {number} ({name}): left out, a GitHub call")
+            continue
+        scripts = ["bash .ci/run --list", "bash .ci/run package"] if script.strip() == "bash .ci/run" else [script]
+        for script in scripts:
+            print(f"   step {number}: {script}")
+            result = subprocess.run(["bash", "--noprofile", "--norc", "-eo", "pipefail", "-c", script],
+                                    cwd=env["GITHUB_WORKSPACE"], env=env, capture_output=True, text=True)
+            output = result.stdout + result.stderr
+            if script == "bash .ci/run --list" and result.stdout != steps_here:
+                print(f"   the steps listed differ from those listed here:\n{result.stdout}")
+                return True
+            if result.returncode and refusal:
+                if f"::error::{refusal}" in output:
+                    print(f"   refused, as it must be: {refusal}")
+                    return False
+                print(f"   failed, but not with: {refusal}\n{output}")
+                return True
+            if result.returncode:
+                print(f"   failed, status {result.returncode}:\n{output}")
+                return True
+    if refusal:
+        print(f"   went through, where a release must stop with: {refusal}")
+        return True
+    return False
+
+
 failed = False
 for title, event, ref, variables, refusal in EVENTS:
     if not starts(event, ref):
@@ -97,58 +148,6 @@ for title, event, ref, variables, refusal in EVENTS:
             "GITHUB_WORKSPACE": os.path.join(workspace, "source"), "RUNNER_OS": "Linux",
             "RUNNER_TEMP": os.path.join(workspace, "temp"), **variables})
         print(f"-- job {job_id}")
-        for number, step in enumerate(job["steps"], 1):
-            name = step.get("name", step.get("uses", step.get("run", "").splitlines()[0] if "run" in step else ""))
-            if step.get("uses", "").startswith("actions/checkout@"):
-                files = subprocess.run(["git", "ls-files", "-z", "--cached", "--others", "--exclude-standard"],
-                                       capture_output=True, check=True).stdout
-                os.makedirs(env["GITHUB_WORKSPACE"])
-                pack = subprocess.Popen(["tar", "-c", "--null", "-T", "-"], stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE)
-                unpack = subprocess.Popen(["tar", "-x", "-C", env["GITHUB_WORKSPACE"]], stdin=pack.stdout)
-                pack.stdout.close()
-                pack.communicate(files)
-                if unpack.wait() or pack.returncode:
-                    sys.exit("the copy of the sources failed")
-                print(f"   step {number} ({name}): the sources copied")
-                continue
-            if "run" not in step:
-                sys.exit(f"{workflow_path}: job {job_id}, step {number} uses {step['uses']}, not rehearsed here")
-            script = step["run"]
-            if script.lstrip().startswith("apt-get") or "\napt-get" in script:
-                print(f"   step {number} ({name}): left out, the container's install")
-                continue
-            if "GH_TOKEN" in step.get("env", {}) or re.search(r"^\s*gh ", script, re.M):
-                print(f"   step {number} ({name}): left out, a GitHub call")
-                continue
-            scripts = [script]
-            if script.strip() == "bash .ci/run":
-                scripts = ["bash .ci/run --list", "bash .ci/run package"]
-            for script in scripts:
-                print(f"   step {number}: {script}")
-                result = subprocess.run(["bash", "--noprofile", "--norc", "-eo", "pipefail", "-c", script],
-                                        cwd=env["GITHUB_WORKSPACE"], env=env, capture_output=True, text=True)
-                output = result.stdout + result.stderr
-                if script == "bash .ci/run --list" and result.stdout != steps_here:
-                    print(f"   the steps listed differ from those listed here:\n{result.stdout}")
-                    failed = True
-                if refusal and result.returncode:
-                    if refusal in output and f"::error::{refusal}" in output:
-                        print(f"   refused, as it must be: {refusal}")
-                        break
-                    print(f"   failed, but not with: {refusal}\n{output}")
-                    failed = True
-                    break
-                if result.returncode:
-                    print(f"   failed, status {result.returncode}:\n{output}")
-                    failed = True
-                    break
-            else:
-                continue
-            break
-        else:
-            if refusal:
-                print(f"   went through, where a release must stop with: {refusal}")
-                failed = True
+        failed = rehearse(job_id, job, env, refusal) or failed
         shutil.rmtree(workspace, ignore_errors=True)
 sys.exit(1 if failed else 0)

@@ -1,9 +1,6 @@
 // Holds a file open without sharing, as a Windows program can, until its
 // standard input ends: hold PATH. Says "held" once it holds it. Built for
 // Windows alone, for the surrounding of a file that another process holds.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif

@@ -129,7 +129,7 @@ Setup full_file_system_at(fs::path path)
             fs::remove(target);
             fs::create_symlink(target, dir / path);
 #else
-            throw std::logic_error("a full file system on Windows" + dir.string());
+            throw std::logic_error("a full file system on Windows, at " + (dir / path).string());
 #endif
         },
         mount);
@@ -150,8 +150,10 @@ Setup read_only_file_at(fs::path path, std::string file)
 
 std::optional<std::string> cannot_run(const Options& options)
 {
-    const unsigned needs =
-        options.needs | options.setup.needs | (options.prefix ? options.prefix->needs : 0U);
+    const unsigned needs = options.needs | options.setup.needs |
+                           (options.prefix ? options.prefix->needs : 0U) |
+                           (options.in == In::directory ? directory_input : 0U) |
+                           (options.out == Out::full ? failing_output : 0U);
     const Lack table[] = {
         {unix_file, windows,
          "a link to a Unix device or a FIFO in the place of a file, which Windows does not have"},
@@ -176,18 +178,16 @@ std::optional<std::string> cannot_run(const Options& options)
          "limits the address space (setrlimit), which Windows does not have, and which the "
          "sanitizers and valgrind need far more of"},
         {shell, host_is_windows, "runs the program in a POSIX shell, which Windows does not have"},
+        {directory_input, windows,
+         "a directory as standard input, which Windows cannot give a program"},
+        {failing_output, host_is_windows,
+         "standard output that refuses every write, which Windows has no device for"},
     };
     const auto* const lack =
         std::find_if(std::begin(table), std::end(table),
                      [needs](const Lack& l) { return (needs & l.need) != 0 && l.lacking; });
     if (lack != std::end(table)) {
         return lack->reason;
-    }
-    if (options.in == In::directory && windows) {
-        return "a directory as standard input, which Windows cannot give a program";
-    }
-    if (options.out == Out::full && host_is_windows) {
-        return "standard output that refuses every write, which Windows has no device for";
     }
     return std::nullopt;
 }

@@ -84,9 +84,7 @@ bool can_hold();
 
 // Whether the programs run under a checker that needs far more address space
 // than they do (the sanitizers, or valgrind through PROGRAM_WRAPPER), so that
-// a case that limits it would measure the checker; and why it is skipped.
+// a case that limits it would measure the checker.
 bool under_checker();
-inline constexpr const char* checker_needs_memory =
-    "the sanitizers and valgrind need far more address space than the limit allows";
 
 } // namespace harness

@@ -51,16 +51,14 @@ Process::Process(const fs::path& program, const Scratch& s, const Options& optio
                  const std::vector<std::string>& arguments)
     : handles_(std::make_unique<Handles>())
 {
-    HANDLE in = nullptr;
-    if (options.in == In::closed && !piped) {
-        in = nullptr;
-    } else if (piped) {
+    HANDLE in = nullptr; // standard input closed
+    if (piped) {
         SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
         if (CreatePipe(&in, &handles_->input, &inherit, 0) == 0 ||
             SetHandleInformation(handles_->input, HANDLE_FLAG_INHERIT, 0) == 0) {
             throw std::runtime_error("cannot make a pipe");
         }
-    } else {
+    } else if (options.in == In::file) {
         in = open_inheritable(s.in, GENERIC_READ, OPEN_EXISTING);
     }
     HANDLE out = options.out == Out::closed ? nullptr

@@ -5,10 +5,7 @@
 
 #include "options.hpp"
 
-#include <chrono>
 #include <filesystem>
-#include <memory>
-#include <string_view>
 
 namespace harness {
 
