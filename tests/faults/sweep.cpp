@@ -1,8 +1,8 @@
-#include "sweep.hpp"
+#include "faults/sweep.hpp"
 
-#include "platform.hpp"
-#include "runner.hpp"
-#include "trace.hpp"
+#include "faults/trace.hpp"
+#include "harness/platform.hpp"
+#include "harness/runner.hpp"
 
 #include <gtest/gtest.h>
 

@@ -77,7 +77,7 @@ std::vector<std::string> wrapper();
 // wine), which every program is run after; empty where the programs run
 // natively.
 std::vector<std::string> emulator();
-// hold.exe, which holds a file open without sharing (tests/hold.cpp), where
+// hold.exe, which holds a file open without sharing (tests/windows/hold.cpp), where
 // the cross build made it for the suite run under Wine; and whether it is.
 std::string hold_program();
 bool can_hold();

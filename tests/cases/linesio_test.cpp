@@ -1,13 +1,13 @@
 // linesio writes three lines to "Test.txt", reads them back and prints them.
 
-#include "cases.hpp"
-#include "other_end.hpp"
-#include "platform.hpp"
-#include "programs.hpp"
-#include "runner.hpp"
-#include "surroundings.hpp"
-#include "sweep.hpp"
-#include "trace.hpp"
+#include "faults/other_end.hpp"
+#include "faults/surroundings.hpp"
+#include "faults/sweep.hpp"
+#include "faults/trace.hpp"
+#include "harness/cases.hpp"
+#include "harness/platform.hpp"
+#include "harness/programs.hpp"
+#include "harness/runner.hpp"
 
 #include <gtest/gtest.h>
 

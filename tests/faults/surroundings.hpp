@@ -5,8 +5,8 @@
 // table of cases (cases.hpp) runs them, as Surroundings/PROGRAM.RunsAsTheRowSays/ROW.
 #pragma once
 
-#include "cases.hpp"
-#include "programs.hpp"
+#include "harness/cases.hpp"
+#include "harness/programs.hpp"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // is given, and all that it must show.
 #pragma once
 
-#include "options.hpp"
+#include "harness/options.hpp"
 
 #include <filesystem>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "other_end.hpp"
+#include "faults/other_end.hpp"
 
-#include "platform.hpp"
-#include "runner.hpp"
+#include "harness/platform.hpp"
+#include "harness/runner.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // process_windows.cpp. Only the runner (runner.cpp) uses it.
 #pragma once
 
-#include "options.hpp"
+#include "harness/options.hpp"
 
 #include <filesystem>
 #include <memory>

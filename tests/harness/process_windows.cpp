@@ -1,4 +1,4 @@
-#include "process.hpp"
+#include "harness/process.hpp"
 
 // Keep <windows.h> from defining min and max as macros (MinGW's library
 // says so already), and from bringing in what the helper does not use.

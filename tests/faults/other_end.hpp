@@ -4,7 +4,7 @@
 // So the file gives back other bytes than were written into it. Unix only.
 #pragma once
 
-#include "options.hpp"
+#include "harness/options.hpp"
 
 #include <ostream>
 

@@ -1,6 +1,6 @@
-#include "surroundings.hpp"
+#include "faults/surroundings.hpp"
 
-#include "runner.hpp"
+#include "harness/runner.hpp"
 
 #include <functional>
 #include <optional>

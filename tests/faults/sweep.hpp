@@ -26,7 +26,7 @@
 // program does not make today is skipped, saying so.
 #pragma once
 
-#include "programs.hpp"
+#include "harness/programs.hpp"
 
 #include <gtest/gtest.h>
 

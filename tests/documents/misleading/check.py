@@ -10,6 +10,7 @@ import sys
 
 here = os.path.dirname(os.path.abspath(__file__))
 tests = os.path.dirname(here)
+root = os.path.dirname(os.path.dirname(tests))
 document = os.path.join(here, "README.md")
 # Each line that must be named: what it shows.
 EXPECTED = {
@@ -32,7 +33,7 @@ EXPECTED = {
     56: "a link to a heading that is not there",
 }
 named = set()
-for tool in (["blocks.py", "--quoted", document, document], ["quotes.py", document, os.path.dirname(tests)]):
+for tool in (["blocks.py", "--quoted", document, document], ["quotes.py", document, root]):
     result = subprocess.run([sys.executable, os.path.join(tests, tool[0])] + tool[1:],
                             capture_output=True, text=True)
     print(result.stdout, end="")

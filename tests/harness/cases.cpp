@@ -1,7 +1,7 @@
-#include "cases.hpp"
+#include "harness/cases.hpp"
 
-#include "platform.hpp"
-#include "runner.hpp"
+#include "harness/platform.hpp"
+#include "harness/runner.hpp"
 
 #include <gtest/gtest.h>
 

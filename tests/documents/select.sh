@@ -5,7 +5,7 @@
 # (the last paragraph of prose before it) shows that library's output and runs in its
 # build alone; any other runs in every Linux build (libstdc++ and libc++),
 # not under Wine (msvcrt). Fails if no transcript is left to run.
-#   tests/select.sh LIBRARY DOCUMENT OUTPUT CRAM [ARGUMENT...]
+#   tests/documents/select.sh LIBRARY DOCUMENT OUTPUT CRAM [ARGUMENT...]
 library=$1 document=$2 output=$3
 shift 3
 awk -v library="$library" '

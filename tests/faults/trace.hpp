@@ -4,7 +4,7 @@
 // call in turn.
 #pragma once
 
-#include "options.hpp"
+#include "harness/options.hpp"
 
 #include <filesystem>
 #include <string>

@@ -1,7 +1,7 @@
-#include "trace.hpp"
+#include "faults/trace.hpp"
 
-#include "platform.hpp"
-#include "runner.hpp"
+#include "harness/platform.hpp"
+#include "harness/runner.hpp"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "platform.hpp"
+#include "harness/platform.hpp"
 
 #include <cstdlib>
 #include <sstream>

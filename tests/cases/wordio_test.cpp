@@ -1,14 +1,14 @@
 // wordio asks for a word, stores it in "demo3.txt" through one read-write
 // stream, goes back to the start and echoes what the file holds.
 
-#include "cases.hpp"
-#include "other_end.hpp"
-#include "platform.hpp"
-#include "programs.hpp"
-#include "runner.hpp"
-#include "surroundings.hpp"
-#include "sweep.hpp"
-#include "trace.hpp"
+#include "faults/other_end.hpp"
+#include "faults/surroundings.hpp"
+#include "faults/sweep.hpp"
+#include "faults/trace.hpp"
+#include "harness/cases.hpp"
+#include "harness/platform.hpp"
+#include "harness/programs.hpp"
+#include "harness/runner.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // folder, so that a test can read the files it left.
 #pragma once
 
-#include "options.hpp"
+#include "harness/options.hpp"
 
 #include <filesystem>
 

@@ -1,14 +1,14 @@
 // recordio writes one 44-byte employee record in binary, reads it back and
 // prints its name and number.
 
-#include "cases.hpp"
-#include "other_end.hpp"
-#include "platform.hpp"
-#include "programs.hpp"
-#include "runner.hpp"
-#include "surroundings.hpp"
-#include "sweep.hpp"
-#include "trace.hpp"
+#include "faults/other_end.hpp"
+#include "faults/surroundings.hpp"
+#include "faults/sweep.hpp"
+#include "faults/trace.hpp"
+#include "harness/cases.hpp"
+#include "harness/platform.hpp"
+#include "harness/programs.hpp"
+#include "harness/runner.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "runner.hpp"
+#include "harness/runner.hpp"
 
-#include "platform.hpp"
-#include "process.hpp"
+#include "harness/platform.hpp"
+#include "harness/process.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "options.hpp"
+#include "harness/options.hpp"
 
-#include "platform.hpp"
+#include "harness/platform.hpp"
 
 #include <fstream>
 #ifndef _WIN32

@@ -1,6 +1,6 @@
-#include "programs.hpp"
+#include "harness/programs.hpp"
 
-#include "platform.hpp"
+#include "harness/platform.hpp"
 
 #include <string_view>
 

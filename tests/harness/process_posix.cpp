@@ -1,6 +1,6 @@
-#include "process.hpp"
+#include "harness/process.hpp"
 
-#include "platform.hpp"
+#include "harness/platform.hpp"
 
 #include <sys/wait.h>
 
