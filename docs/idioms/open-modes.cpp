@@ -4,31 +4,37 @@
 #include <iostream>
 #include <sstream>
 #include <string>
-#include <utility>
 
 int main()
 {
     using std::ios;
-    const std::pair<const char*, ios::openmode> modes[] = {
-        {"in", ios::in},
-        {"out", ios::out},
-        {"out|trunc", ios::out | ios::trunc},
-        {"out|app", ios::out | ios::app},
-        {"app", ios::app},
-        {"in|out", ios::in | ios::out},
-        {"in|out|trunc", ios::in | ios::out | ios::trunc},
-        {"in|out|app", ios::in | ios::out | ios::app},
-        {"in|app", ios::in | ios::app},
-        {"out|ate", ios::out | ios::ate},
-        {"in|ate", ios::in | ios::ate},
-        {"in|out|ate", ios::in | ios::out | ios::ate},
-        {"in|binary", ios::in | ios::binary},
-        {"out|binary", ios::out | ios::binary},
-        {"trunc", ios::trunc},
-        {"in|trunc", ios::in | ios::trunc},
-        {"app|trunc", ios::app | ios::trunc},
-        {"out|app|trunc", ios::out | ios::app | ios::trunc},
-        {"ate", ios::ate},
+    enum Class { fstream, ifstream, ofstream };
+    const struct {
+        const char* name;
+        Class stream;
+        ios::openmode mode;
+    } rows[] = {
+        {"in", fstream, ios::in},
+        {"out", fstream, ios::out},
+        {"out|trunc", fstream, ios::out | ios::trunc},
+        {"out|app", fstream, ios::out | ios::app},
+        {"app", fstream, ios::app},
+        {"in|out", fstream, ios::in | ios::out},
+        {"in|out|trunc", fstream, ios::in | ios::out | ios::trunc},
+        {"in|out|app", fstream, ios::in | ios::out | ios::app},
+        {"in|app", fstream, ios::in | ios::app},
+        {"out|ate", fstream, ios::out | ios::ate},
+        {"in|ate", fstream, ios::in | ios::ate},
+        {"in|out|ate", fstream, ios::in | ios::out | ios::ate},
+        {"in|binary", fstream, ios::in | ios::binary},
+        {"out|binary", fstream, ios::out | ios::binary},
+        {"trunc", fstream, ios::trunc},
+        {"in|trunc", fstream, ios::in | ios::trunc},
+        {"app|trunc", fstream, ios::app | ios::trunc},
+        {"out|app|trunc", fstream, ios::out | ios::app | ios::trunc},
+        {"ate", fstream, ios::ate},
+        {"ifstream with out", ifstream, ios::out},
+        {"ofstream with in", ofstream, ios::in},
     };
     const char* name = "mode.txt";
     // The file as the row starts: holding "abc", or not there.
@@ -43,36 +49,45 @@ int main()
         text << std::ifstream(name, ios::binary).rdbuf();
         return text.str().empty() ? "empty" : "holds " + text.str();
     };
-    for (const auto& [mode_name, mode] : modes) {
+    // A row's cell, with a stream of class Stream; empty if the file could
+    // not be made ready.
+    auto cell = [&]<class Stream>(Stream*, ios::openmode mode, bool exists) -> std::string {
+        std::string text;
+        // First open: what a read from where the open left gives.
+        if (!prepare(exists))
+            return "";
+        Stream file(name, mode);
+        std::iostream io(file.rdbuf());
+        if (!file.is_open())
+            return "refused, " + holds();
+        char read[8] = {};
+        if (io.read(read, sizeof read - 1).gcount() > 0)
+            text = "reads " + std::string(read) + ", ";
+        else if (!io.bad() && (mode & ios::in))
+            text = "reads nothing, ";
+        file.close();
+        // Second open, on the file as it was: what writing "XY" leaves.
+        if (!prepare(exists))
+            return "";
+        file.open(name, mode);
+        io.clear();
+        const bool written = static_cast<bool>(io.write("XY", 2).flush());
+        file.close();
+        return text + (written ? "writes, " : "write fails, ") + holds();
+    };
+    for (const auto& row : rows) {
         for (const bool exists : {true, false}) {
-            std::string cell;
-            // First open: what a read from where the open left gives.
-            if (!prepare(exists)) {
+            const std::string text =
+                row.stream == ifstream
+                    ? cell(static_cast<std::ifstream*>(nullptr), row.mode, exists)
+                : row.stream == ofstream
+                    ? cell(static_cast<std::ofstream*>(nullptr), row.mode, exists)
+                    : cell(static_cast<std::fstream*>(nullptr), row.mode, exists);
+            if (text.empty()) {
                 std::cout << "Cannot write " << name << std::endl;
                 return 1;
             }
-            std::fstream file(name, mode);
-            if (!file.is_open()) {
-                cell = "refused, " + holds();
-            } else {
-                if (mode & ios::in) {
-                    char read[8] = {};
-                    file.read(read, sizeof read - 1);
-                    cell = file.gcount() == 0 ? "reads nothing, "
-                                              : "reads " + std::string(read) + ", ";
-                }
-                file.close();
-                // Second open, on the file as it was: what writing "XY" leaves.
-                if (!prepare(exists)) {
-                    std::cout << "Cannot write " << name << std::endl;
-                    return 1;
-                }
-                file.open(name, mode);
-                const bool written = static_cast<bool>(file.write("XY", 2).flush());
-                file.close();
-                cell += (written ? "writes, " : "write fails, ") + holds();
-            }
-            std::cout << mode_name << (exists ? ", abc" : ", no file") << '\t' << cell << '\n';
+            std::cout << row.name << (exists ? ", abc" : ", no file") << '\t' << text << '\n';
         }
     }
     std::filesystem::remove(name);
