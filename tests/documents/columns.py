@@ -4,7 +4,7 @@ this build's library. A side-by-side table's header is a title, then
 libraries (libstdc++, libc++, msvcrt); the paragraph before it names its
 program as its last code span. The program, run in a fresh folder from
 PROGRAMS, prints one line per row: the row's first cell, a TAB, its cell
-for LIBRARY. Fails, naming the table's line, where a row differs, is
+for LIBRARY. Fails, naming the row's line, where a row differs, is
 missing or is more; and if no table has LIBRARY's column.
   columns.py LIBRARY DOCUMENT PROGRAMS"""
 import os
@@ -22,8 +22,8 @@ def text(inline):
 
 
 def tables(path):
-    """(line, program, rows) for each side-by-side table: rows as
-    {library: [(first cell, cell)]}."""
+    """(program, rows) for each side-by-side table: rows as
+    {library: [(line, first cell, cell)]}."""
     tokens = MarkdownIt("commonmark").enable("table").parse(open(path, encoding="utf-8").read())
     program = None
     for i, token in enumerate(tokens):
@@ -37,21 +37,21 @@ def tables(path):
             if inner.type == "table_close":
                 break
             if inner.type == "tr_open":
-                row = []
+                row = [inner.map[0] + 1]
                 rows.append(row)
             if inner.type == "inline":
                 row.append(text(inner))
-        header = rows[0]
-        if header[1:] and set(header[1:]) <= LIBRARIES:
-            columns = {library: [(r[0], r[column]) for r in rows[1:]] for column, library in enumerate(header) if column}
-            yield token.map[0] + 1, program, columns
+        header = rows[0][2:]
+        if header and set(header) <= LIBRARIES:
+            columns = {library: [(r[0], r[1], r[column + 2]) for r in rows[1:]] for column, library in enumerate(header)}
+            yield program, columns
 
 
 def main(library, document, programs):
     expected = {}
-    for line, program, columns in tables(document):
+    for program, columns in tables(document):
         if library in columns:
-            expected.setdefault(program, []).extend((line, *row) for row in columns[library])
+            expected.setdefault(program, []).extend(columns[library])
     if not expected:
         sys.exit(f"{document}: no side-by-side table with a {library} column")
     failed = False
