@@ -5,9 +5,64 @@
 #include <sstream>
 #include <string>
 
+namespace {
+
+using std::ios;
+const char* const name = "mode.txt";
+
+// The file as a row starts: holding "abc", or not there.
+bool prepare(bool exists)
+{
+    std::filesystem::remove(name);
+    return !exists || std::ofstream(name, ios::binary) << "abc";
+}
+
+std::string holds()
+{
+    if (!std::filesystem::exists(name)) {
+        return "no file";
+    }
+    std::ostringstream text;
+    text << std::ifstream(name, ios::binary).rdbuf();
+    return text.str().empty() ? "empty" : "holds " + text.str();
+}
+
+// A row's cell, with a stream of class Stream; empty if the file could not
+// be made ready.
+template<class Stream> std::string cell(ios::openmode mode, bool exists)
+{
+    std::string text;
+    // First open: what a read from where the open left gives.
+    if (!prepare(exists)) {
+        return "";
+    }
+    Stream file(name, mode);
+    std::iostream io(file.rdbuf());
+    if (!file.is_open()) {
+        return "refused, " + holds();
+    }
+    char read[8] = {};
+    if (io.read(read, sizeof read - 1).gcount() > 0) {
+        text = "reads " + std::string(read) + ", ";
+    } else if (!io.bad() && (mode & ios::in)) {
+        text = "reads nothing, ";
+    }
+    file.close();
+    // Second open, on the file as it was: what writing "XY" leaves.
+    if (!prepare(exists)) {
+        return "";
+    }
+    file.open(name, mode);
+    io.clear();
+    const bool written = static_cast<bool>(io.write("XY", 2).flush());
+    file.close();
+    return text + (written ? "writes, " : "write fails, ") + holds();
+}
+
+} // namespace
+
 int main()
 {
-    using std::ios;
     enum Class { fstream, ifstream, ofstream };
     const struct {
         const char* name;
@@ -36,53 +91,12 @@ int main()
         {"ifstream with out", ifstream, ios::out},
         {"ofstream with in", ofstream, ios::in},
     };
-    const char* name = "mode.txt";
-    // The file as the row starts: holding "abc", or not there.
-    auto prepare = [name](bool exists) {
-        std::filesystem::remove(name);
-        return !exists || std::ofstream(name, ios::binary) << "abc";
-    };
-    auto holds = [name]() -> std::string {
-        if (!std::filesystem::exists(name))
-            return "no file";
-        std::ostringstream text;
-        text << std::ifstream(name, ios::binary).rdbuf();
-        return text.str().empty() ? "empty" : "holds " + text.str();
-    };
-    // A row's cell, with a stream of class Stream; empty if the file could
-    // not be made ready.
-    auto cell = [&]<class Stream>(Stream*, ios::openmode mode, bool exists) -> std::string {
-        std::string text;
-        // First open: what a read from where the open left gives.
-        if (!prepare(exists))
-            return "";
-        Stream file(name, mode);
-        std::iostream io(file.rdbuf());
-        if (!file.is_open())
-            return "refused, " + holds();
-        char read[8] = {};
-        if (io.read(read, sizeof read - 1).gcount() > 0)
-            text = "reads " + std::string(read) + ", ";
-        else if (!io.bad() && (mode & ios::in))
-            text = "reads nothing, ";
-        file.close();
-        // Second open, on the file as it was: what writing "XY" leaves.
-        if (!prepare(exists))
-            return "";
-        file.open(name, mode);
-        io.clear();
-        const bool written = static_cast<bool>(io.write("XY", 2).flush());
-        file.close();
-        return text + (written ? "writes, " : "write fails, ") + holds();
-    };
     for (const auto& row : rows) {
         for (const bool exists : {true, false}) {
-            const std::string text =
-                row.stream == ifstream
-                    ? cell(static_cast<std::ifstream*>(nullptr), row.mode, exists)
-                : row.stream == ofstream
-                    ? cell(static_cast<std::ofstream*>(nullptr), row.mode, exists)
-                    : cell(static_cast<std::fstream*>(nullptr), row.mode, exists);
+            const std::string text = row.stream == ifstream ? cell<std::ifstream>(row.mode, exists)
+                                     : row.stream == ofstream
+                                         ? cell<std::ofstream>(row.mode, exists)
+                                         : cell<std::fstream>(row.mode, exists);
             if (text.empty()) {
                 std::cout << "Cannot write " << name << std::endl;
                 return 1;

@@ -21,10 +21,10 @@ int main()
     std::filesystem::remove(name);
     std::cout << "open of a missing file\t" << flags(std::ifstream(name)) << '\n';
     char buffer[4];
-    const char* lines[][2] = {{"getline(buffer, 4) on \"ab\\n\"", "ab\n"},
-                              {"getline(buffer, 4) on \"abc\\n\"", "abc\n"},
-                              {"getline(buffer, 4) on \"abcd\\n\"", "abcd\n"},
-                              {"getline(buffer, 4) on \"abc\"", "abc"}};
+    const char* lines[][2] = {{R"(getline(buffer, 4) on "ab\n")", "ab\n"},
+                              {R"(getline(buffer, 4) on "abc\n")", "abc\n"},
+                              {R"(getline(buffer, 4) on "abcd\n")", "abcd\n"},
+                              {R"(getline(buffer, 4) on "abc")", "abc"}};
     for (const auto& [row, text] : lines) {
         std::ifstream in = reader(text);
         in.getline(buffer, sizeof buffer);
@@ -38,9 +38,9 @@ int main()
         in.read(buffer, sizeof buffer);
         std::cout << row << '\t' << flags(in) << ", gcount " << in.gcount() << '\n';
     }
-    const char* words[][2] = {{">> int on \"x\\n\"", "x\n"},
-                              {">> int on \"99999999999\\n\"", "99999999999\n"},
-                              {">> int on \"12\"", "12"}};
+    const char* words[][2] = {{R"(>> int on "x\n")", "x\n"},
+                              {R"(>> int on "99999999999\n")", "99999999999\n"},
+                              {R"(>> int on "12")", "12"}};
     for (const auto& [row, text] : words) {
         std::ifstream in = reader(text);
         int number = -1;
