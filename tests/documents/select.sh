@@ -10,6 +10,8 @@ library=$1 document=$2 output=$3
 shift 3
 awk -v library="$library" '
   /^ *```/ { fenced = !fenced }
+  # A fence'"'"'s indented lines, its code, would read to cram as a transcript.
+  fenced && /^    / { print ""; next }
   !fenced && /^    / && previous !~ /^    / {
     # A transcript starts: whose is it?
     owner = "linux"
