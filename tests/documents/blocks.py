@@ -16,9 +16,10 @@ the line, on:
 - a command ("$ ") in prose, where nothing runs it;
 - a link to a file that is not there, or to a heading it does not have;
 - a document with transcripts and no PATH line, or the other way round.
-A contributors' document (--contributors) may show commands in fences of
-sh that no test runs: they change the project, and show no output.
-  blocks.py [--contributors DOCUMENT]... DOCUMENT..."""
+The documents are markdown.py's: the readers' (README.md, docs/*.md) and
+the contributors', which may show commands in fences of sh that no test
+runs: they change the project, and show no output.
+  blocks.py SOURCE_DIR"""
 import os
 import re
 import sys
@@ -73,7 +74,7 @@ def check(path, contributors):
         elif block.kind in {"cpp", "sh"} | WINDOWS:
             pass
         elif block.kind == "diff":
-            if not path.endswith("docs/try-it.md"):
+            if os.path.basename(path) != "try-it.md":
                 fail(block.line - 1, "a diff that no variant is built from")
         else:
             fail(block.line - 1, f"a block of code marked '{block.kind}', which the tests do not read")
@@ -104,13 +105,10 @@ def check(path, contributors):
     return findings
 
 
-arguments = sys.argv[1:]
-contributors = set()
-while arguments[:1] == ["--contributors"]:
-    contributors.add(arguments[1])
-    arguments = arguments[2:]
+source_dir = sys.argv[1]
+contributors = markdown.contributors(source_dir)
 failed = False
-for document in arguments + sorted(contributors):
+for document in markdown.readers(source_dir) + contributors:
     findings = check(document, contributors)
     for finding in findings:
         print(finding)

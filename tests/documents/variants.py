@@ -9,7 +9,9 @@ program's folder that holds BASE, as the reader applies it in the project's
 folder. Writes OUT/NAME.cpp for each (only where it changes, so that the
 build does not redo it) and prints "NAME" a line each; a change that does
 not apply writes nothing and names the document's line and the variant.
-  variants.py DOCUMENT SOURCE_DIR OUT"""
+With --folder, writes nothing, and fails unless FOLDER (the build's try-it/)
+holds the programs of these variants and no other.
+  variants.py DOCUMENT SOURCE_DIR OUT [--folder FOLDER]"""
 import os
 import re
 import subprocess
@@ -18,7 +20,8 @@ import tempfile
 
 import markdown
 
-document, source_dir, out = sys.argv[1:]
+document, source_dir, out = sys.argv[1:4]
+folder = sys.argv[5] if sys.argv[4:5] == ["--folder"] else None
 doc = markdown.Document(document)
 
 
@@ -64,6 +67,16 @@ for block in markdown.blocks(doc):
 
 if not names:
     fail(1, "no variant")
+if folder:
+    # A program, NAME or NAME.exe (beside which the cross build puts a
+    # script NAME that starts it under Wine).
+    held = {os.path.splitext(f)[0] for f in os.listdir(folder)}
+    for name in sorted(held - set(names)):
+        print(f"{folder}/{name}: no variant of {document}")
+    for name in sorted(set(names) - held):
+        print(f"{folder}/{name}: not built")
+    print(f"{folder}: {len(held & set(names))} variants of {document}")
+    sys.exit(1 if held != set(names) else 0)
 os.makedirs(out, exist_ok=True)
 for name in names:
     path = os.path.join(out, name + ".cpp")
