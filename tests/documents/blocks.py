@@ -71,7 +71,11 @@ def check(path, contributors):
             for offset, text in enumerate(block.text.rstrip("\n").split("\n")):
                 if text != WORKFLOW and not (path_line and text == path_line[1]):
                     fail(block.line + offset, "a command in a fence of sh that no test runs")
-        elif block.kind in {"cpp", "sh"} | WINDOWS:
+        elif block.kind in WINDOWS:
+            for offset, text in enumerate(block.text.split("\n")):
+                if text.startswith("$ "):
+                    fail(block.line + offset, "a shell's command in a block for a Windows window, which nothing runs")
+        elif block.kind in {"cpp", "sh"}:
             pass
         elif block.kind == "diff":
             if os.path.basename(path) != "try-it.md":

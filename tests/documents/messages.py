@@ -105,6 +105,9 @@ def situation_table(doc, table):
     seen = set()
     for line, cells in table.rows:
         named = [t for c in cells[:column] for t in spans_of(c) if looks_like_message(t)]
+        # A message written without its backticks is a copy too.
+        plain = "|".join("".join(x.content for x in c.children if x.type == "text") for c in cells[:column])
+        named += [m for m in re.findall(r"(?:%s)(?: \w+)*" % "|".join(map(re.escape, openings)), plain)]
         for text in named:
             if text not in messages[program]:
                 findings.append(f"{doc.where(line)}: {program} does not print {text}")

@@ -42,6 +42,8 @@ EDITS = [
     ("docs/behaviour.md", r"(## wordio\n\n)", "\\1    Enter a string\n\n", "blocks", "starts with no command"),
     # Code the tests do not read.
     ("README.md", r"```sh\ncmake", "```console\ncmake", "blocks", "marked 'console'"),
+    ("README.md", r"(## Other documents\n\n)", "\\1```bat\n$ linesio\nOrvi 45262\n```\n\n", "blocks",
+     "a block for a Windows window"),
     ("README.md", r"(## recordio: a record as raw bytes\n\n)", "\\1```\n$ recordio\n```\n\n", "blocks", "marked ''"),
     ("README.md", r"(export PATH=\"\$PWD/build/default/bin:\$PATH\"\n)", "\\1rm -f Test.txt\n", "blocks",
      "a command in a fence of sh"),
@@ -73,6 +75,8 @@ EDITS = [
      "linesio does not print Cannot write file"),
     ("docs/behaviour.md", r"\| normal run \| the three lines \| 0 \|", "| normal run | the three lines | 1 |",
      "messages", "does not end with status 1"),
+    ("docs/behaviour.md", r"`File not written` \| 1 \|", "File not writen | 1 |", "messages",
+     "linesio does not print File not writen"),
     ("docs/behaviour.md", r"\| 137 \(killed\) \|", "| 139 (killed) |", "messages", "status 139 (killed)"),
     ("docs/behaviour.md", r"\| 40 \| 4 \| signed", "| 40 | 8 | signed", "messages", "the record is 44 bytes"),
     ("HACKING.md", r"`Cannot write file`", "`Cannot write to file`", "messages", "no program prints Cannot write to"),
