@@ -8,16 +8,30 @@ indented: the indented blocks that render as code, none else. A transcript
 led by a paragraph "With libstdc++ ...", "With libc++ ..." or "With msvcrt
 ..." runs in that library's build alone; any other in every Linux build
 (libstdc++ and libc++), not under Wine (msvcrt). Fails if the document has
-no PATH line or no transcript left to run.
-  transcripts.py LIBRARY DOCUMENT OUTPUT BUILD_DIR SOURCE_DIR CRAM [ARGUMENT...]"""
+no PATH line or no transcript left to run. With --any, only says (status
+0 or 1) whether the document has a transcript that LIBRARY's build runs.
+  transcripts.py LIBRARY DOCUMENT OUTPUT BUILD_DIR SOURCE_DIR CRAM [ARGUMENT...]
+  transcripts.py --any LIBRARY DOCUMENT"""
 import os
 import sys
 
 import markdown
 
-library, document, output, build_dir, source_dir = sys.argv[1:6]
-cram = sys.argv[6:]
+any_only = sys.argv[1:2] == ["--any"]
+arguments = sys.argv[2:] if any_only else sys.argv[1:]
+library, document = arguments[:2]
 doc = markdown.Document(document)
+kept = set()
+for block in markdown.blocks(doc):
+    owner = block.library()
+    if block.kind == "transcript" and (owner == library or (owner is None and library != "msvcrt")):
+        kept.update(block.source)
+if any_only:
+    sys.exit(0 if kept else 1)
+output, build_dir, source_dir = arguments[2:5]
+cram = arguments[5:]
+if not kept:
+    sys.exit(f"{document}: no transcript for {library}")
 found = markdown.path_line(doc)
 if not found:
     sys.exit(f"{document}: no line that puts the programs on the PATH")
@@ -25,14 +39,6 @@ number, line, _ = found
 start = markdown.PATH_LINE.match(line).start(1)
 folder = os.path.relpath(build_dir, source_dir)
 path_line = line[:start] + folder + line[start + len("build/default"):]
-
-kept = set()
-for block in markdown.blocks(doc):
-    owner = block.library()
-    if block.kind == "transcript" and (owner == library or (owner is None and library != "msvcrt")):
-        kept.update(block.source)
-if not kept:
-    sys.exit(f"{document}: no transcript for {library}")
 # Every other line loses its indentation, so that cram reads it as prose.
 with open(output, "w", encoding="utf-8") as f:
     f.write("\n".join(text if n in kept else text.lstrip() for n, text in enumerate(doc.lines, 1)))
