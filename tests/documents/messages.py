@@ -10,7 +10,9 @@ and every copy is checked against it:
   (docs/behaviour.md's situations), names only that program's messages, and
   all of them; a row that names a message ends in the status the program
   returns after it, a row that is "as a normal run" in 0, and any other in a
-  status the program returns other than 0, or 137 "(killed)";
+  status the program returns other than 0, or 137 "(killed)"; and a row's
+  message is the one the program's description gives for what failed
+  there (CAUSES: the words of its situation);
 - the record's table (a "width" column) gives each field the offset and the
   width that recordio/main.cpp asserts, and the record the size it asserts;
 - any other code span of a Markdown document, and any quoted text of the
@@ -43,12 +45,23 @@ def program_messages(path):
 
 
 def described(path):
-    """The messages each program's description in programs.cpp names."""
+    """The messages each program's description in programs.cpp names, by
+    its field: {"open_failed": "File not opened", ...}."""
     text = open(path, encoding="utf-8").read()
     found = {}
     for name, body in re.findall(r"const Program& (\w+)\(\)\n\{(.*?)\n\}", text, re.S):
-        found[name] = set(re.findall(r'\.\w+_failed = "([^"]+)"', body))
+        found[name] = dict(re.findall(r'\.(\w+_failed) = "([^"]+)"', body))
     return found
+
+
+# What a situation's words say failed, first match first, and the field of
+# the description that holds its message.
+CAUSES = [
+    (r"standard input", "input_failed"),
+    (r"created|emptied|opened", "open_failed"),
+    (r"written|closed|moved back", "write_failed"),
+    (r"read error|gives back", "read_failed"),
+]
 
 
 def spans_of(inline):
@@ -71,7 +84,9 @@ def looks_like_message(text):
 
 
 descriptor = os.path.join(source_dir, "tests", "harness", "programs.cpp")
-for program, names in described(descriptor).items():
+descriptions = described(descriptor)
+for program, fields in descriptions.items():
+    names = set(fields.values())
     if names != set(messages[program]):
         findings.append(f"{descriptor}: {program}() names {sorted(names)}, "
                         f"{program}/main.cpp prints {sorted(messages[program])}")
@@ -112,6 +127,12 @@ def situation_table(doc, table):
             if text not in messages[program]:
                 findings.append(f"{doc.where(line)}: {program} does not print {text}")
             seen.add(text)
+        situation = markdown.cell_text(cells[0])
+        field = next((f for pattern, f in CAUSES if re.search(pattern, situation)), None)
+        expected = descriptions.get(program, {}).get(field)
+        if named and named != [expected]:
+            findings.append(f"{doc.where(line)}: where {situation!r}, {program}'s description in programs.cpp "
+                            f"gives {field}: {expected}, not {', '.join(named)}")
         status = re.fullmatch(r"(\d+)( \(killed\))?", markdown.cell_text(cells[column]))
         if not status:
             findings.append(f"{doc.where(line)}: not an exit status: {markdown.cell_text(cells[column])}")

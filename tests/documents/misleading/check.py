@@ -77,6 +77,8 @@ EDITS = [
      "messages", "does not end with status 1"),
     ("docs/behaviour.md", r"`File not written` \| 1 \|", "File not writen | 1 |", "messages",
      "linesio does not print File not writen"),
+    ("docs/behaviour.md", r"(opened again for reading \| )`File not opened`", "\\1`File not read`", "messages",
+     "gives open_failed: File not opened, not File not read"),
     ("docs/behaviour.md", r"\| 137 \(killed\) \|", "| 139 (killed) |", "messages", "status 139 (killed)"),
     ("docs/behaviour.md", r"\| 40 \| 4 \| signed", "| 40 | 8 | signed", "messages", "the record is 44 bytes"),
     ("HACKING.md", r"`Cannot write file`", "`Cannot write to file`", "messages", "no program prints Cannot write to"),
