@@ -4,8 +4,9 @@ nothing the reader cannot see holds a run or a claim. Read through
 markdown.py, so what is checked is what renders. Fails, naming the file and
 the line, on:
 - an indented block (a transcript, which cram runs) that does not start with
-  a command ("$ "), that stands in a list or a blockquote (cram does not see
-  it there), or that holds (glob) or (re), which would match anything;
+  a command ("$ "), that stands in a list or a blockquote or is indented
+  otherwise than by four spaces (a tab: cram does not see it there), or that
+  holds (glob) or (re), which would match anything;
 - a fence whose info string the tests do not read: cpp (quotes.py), diff
   (docs/try-it.md's changes, variants.py), sh (commands from the project's
   folder: each one the document's PATH line, which the tests run, or the
@@ -64,6 +65,9 @@ def check(path, contributors):
                 fail(block.line, "a transcript in a list or a blockquote, which cram does not run")
             elif not block.text.startswith("$ "):
                 fail(block.line, "an indented block that starts with no command, which cram does not run")
+            for number in block.source:
+                if doc.lines[number - 1].strip() and not doc.lines[number - 1].startswith("    "):
+                    fail(number, "a line of a transcript indented otherwise than by four spaces, which cram does not read")
             for offset, text in enumerate(block.text.split("\n")):
                 if re.search(r" \((glob|re)\)$", text):
                     fail(block.line + offset, "a line that cram matches as a pattern, which can match anything")
@@ -89,7 +93,7 @@ def check(path, contributors):
     for token in doc.tokens:
         if token.type == "inline" and token.map:
             for offset, text in enumerate(token.content.split("\n")):
-                if text.startswith("$ "):
+                if text.lstrip().startswith("$ "):
                     fail(token.map[0] + 1 + offset, "a command in prose, which is not run")
             for child in token.children or []:
                 if child.type == "link_open":

@@ -59,8 +59,9 @@ class Block:
 class Table:
     line: int
     section: str
-    header: list
-    rows: list  # (line, [cell text, ...])
+    label: str  # the paragraph right before it
+    header: list  # each cell's text
+    rows: list  # (line, [each cell's inline token]); cell_text() reads one
 
 
 class Document:
@@ -161,9 +162,9 @@ def tables(doc):
     found = []
     table = None
     row = None
-    for token, section, _ in _walk(doc):
+    for token, section, label in _walk(doc):
         if token.type == "table_open":
-            table = Table(token.map[0] + 1, section, [], [])
+            table = Table(token.map[0] + 1, section, label, [], [])
         elif token.type == "tr_open":
             row = (token.map[0] + 1, [])
         elif token.type == "inline" and row is not None:

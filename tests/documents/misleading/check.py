@@ -38,7 +38,11 @@ EDITS = [
     ("README.md", r"(- `eof\(\)` after it tells a last line that had no line end.)", "\\1\n\n      $ linesio\n",
      "blocks", "in a list"),
     ("README.md", r"(In \[linesio/main.cpp\])", "  $ linesio\n\n\\1", "blocks", "a command in prose"),
+    ("README.md", r"(A run, and the bytes of the file it leaves:\n)", "\\1    $ recordio() { echo; }\n", "blocks",
+     "a command in prose"),
     ("docs/behaviour.md", r"    Orvi 45262\n", "    Orvi * (glob)\n", "blocks", "as a pattern"),
+    ("docs/behaviour.md", r"    \$ ln -s /dev/full Test.txt && linesio\n    File not written\n",
+     "\t$ ln -s /dev/full Test.txt && linesio\n\tFile not read\n", "blocks", "otherwise than by four spaces"),
     ("docs/behaviour.md", r"(## wordio\n\n)", "\\1    Enter a string\n\n", "blocks", "starts with no command"),
     # Code the tests do not read.
     ("README.md", r"```sh\ncmake", "```console\ncmake", "blocks", "marked 'console'"),
