@@ -67,7 +67,7 @@ def check(path, contributors):
                 fail(block.line, "an indented block that starts with no command, which cram does not run")
             for number in block.source:
                 if doc.lines[number - 1].strip() and not doc.lines[number - 1].startswith("    "):
-                    fail(number, "a line of a transcript indented otherwise than by four spaces, which cram does not read")
+                    fail(number, "a transcript's line indented otherwise than by four spaces, which cram does not read")
             for offset, text in enumerate(block.text.split("\n")):
                 if re.search(r" \((glob|re)\)$", text):
                     fail(block.line + offset, "a line that cram matches as a pattern, which can match anything")

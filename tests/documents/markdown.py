@@ -24,7 +24,8 @@ CONTRIBUTORS = ["HACKING.md", "docs/windows.md", "bench/README.md", "tests/READM
 
 
 def readers(source_dir):
-    names = ["README.md"] + sorted(os.path.relpath(p, source_dir) for p in glob.glob(os.path.join(source_dir, "docs", "*.md")))
+    docs = glob.glob(os.path.join(source_dir, "docs", "*.md"))
+    names = ["README.md"] + sorted(os.path.relpath(p, source_dir) for p in docs)
     return [os.path.join(source_dir, n) for n in names if n not in CONTRIBUTORS]
 
 

@@ -69,7 +69,8 @@ def spans_of(inline):
 
 
 source_dir = sys.argv[1]
-documents = markdown.readers(source_dir) + markdown.contributors(source_dir) + [os.path.join(source_dir, "CHANGELOG.md")]
+documents = markdown.readers(source_dir) + markdown.contributors(source_dir)
+documents.append(os.path.join(source_dir, "CHANGELOG.md"))
 texts = [os.path.join(source_dir, "docs", "README.txt")]
 findings = []
 messages, statuses = {}, {}

@@ -40,6 +40,9 @@ start = markdown.PATH_LINE.match(line).start(1)
 folder = os.path.relpath(build_dir, source_dir)
 path_line = line[:start] + folder + line[start + len("build/default"):]
 # Every other line loses its indentation, so that cram reads it as prose.
+# OUTPUT is made anew, so that nothing is written through a link there.
+if os.path.lexists(output):
+    os.unlink(output)
 with open(output, "w", encoding="utf-8") as f:
     f.write("\n".join(text if n in kept else text.lstrip() for n, text in enumerate(doc.lines, 1)))
 print(f"{document}:{number}: {path_line}")

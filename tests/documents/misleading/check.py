@@ -92,7 +92,8 @@ EDITS = [
     # Changes that are not the patches a reader applies.
     ("docs/try-it.md", r"-        out << name << number << std::endl;", "-        out << name << std::endl;",
      "variants", "git apply --check"),
-    ("docs/try-it.md", r"--- a/linesio/main.cpp\n\+\+\+ b/linesio/main.cpp", "--- a/wordio/main.cpp\n+++ b/wordio/main.cpp",
+    ("docs/try-it.md", r"--- a/linesio/main.cpp\n\+\+\+ b/linesio/main.cpp",
+     "--- a/wordio/main.cpp\n+++ b/wordio/main.cpp",
      "variants", "not a diff of linesio/main.cpp"),
     ("docs/try-it.md", r"`linesio-short` is `linesio` with this change:\n\n```diff\n.*?```\n", "", "folder",
      "linesio-short: no variant"),
@@ -130,5 +131,6 @@ with tempfile.TemporaryDirectory() as tmp:
             print(f"{file}, {pattern!r} -> {replacement!r}: {check} did not fail naming {expected!r}:\n{output}")
             failed = True
         else:
-            print(f"{file}, {pattern!r}: {check} fails: " + next(line for line in output.split("\n") if expected in line))
+            named = next(line for line in output.split("\n") if expected in line)
+            print(f"{file}, {pattern!r}: {check} fails: {named}")
 sys.exit(1 if failed else 0)
