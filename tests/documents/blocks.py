@@ -1,133 +1,126 @@
 #!/usr/bin/env python3
-"""Every run a document shows is one that the tests run, and nothing in it
-passes unchecked. A transcript is a block of lines indented by four spaces,
-outside any fence, whose first line is a command ("    $ "): cram runs it.
-Fails, naming the file and the line, on:
-- a command ("$ " at a line's start, or a program's name) where cram does
-  not look: in an HTML comment, a blockquote, a fence of any kind or a <pre>;
-- an indented block that starts with no command, or a command indented
-  otherwise than by four spaces;
-- (glob) or (re) at the end of a transcript's line, which would let it
-  match anything;
-- a fence whose language the tests do not read: C++ (in any spelling) only
-  where the quote check reads it (QUOTED), diff only where the variants are
-  built from it (docs/try-it.md), and sh or bat, commands for the reader;
+"""Every block of a document that renders as code is one the tests read, and
+nothing the reader cannot see holds a run or a claim. Read through
+markdown.py, so what is checked is what renders. Fails, naming the file and
+the line, on:
+- an indented block (a transcript, which cram runs) that does not start with
+  a command ("$ "), that stands in a list or a blockquote or is indented
+  otherwise than by four spaces (a tab: cram does not see it there), or that
+  holds (glob) or (re), which would match anything;
+- a fence whose info string the tests do not read: cpp (quotes.py), diff
+  (docs/try-it.md's changes, variants.py), sh (commands from the project's
+  folder: each one the document's PATH line, which the tests run, or the
+  build's workflow, whose tests these are), bat, cmd and powershell
+  (commands for a Windows window, which no test here runs);
+- a line that renders as nothing (a link reference definition) and raw HTML
+  (a comment, a <pre>): what the reader does not see is not checked;
+- a command ("$ ") in prose, where nothing runs it;
 - a link to a file that is not there, or to a heading it does not have;
-- a document with no transcript.
-  blocks.py [--quoted DOCUMENT]... DOCUMENT..."""
+- a document with transcripts and no PATH line, or the other way round.
+The documents are markdown.py's: the readers' (README.md, docs/*.md) and
+the contributors', which may show commands in fences of sh that no test
+runs: they change the project, and show no output.
+  blocks.py SOURCE_DIR"""
 import os
 import re
 import sys
 
-PROGRAMS = r"(linesio|wordio|recordio)(-[\w-]+)?(\.exe)?"
-COMMAND = re.compile(r"^\s*(\$ |" + PROGRAMS + r"(\s|$))")
-CPP = {"c++", "cpp", "cc", "cxx", "hpp", "hxx", "h", "c"}
+import markdown
+
+WINDOWS = {"bat", "cmd", "powershell"}
+# The build's workflow, as the README's quick start runs it: the tests are
+# that workflow's.
+WORKFLOW = "cmake --workflow --preset default"
 
 
-def language(info):
-    word = info.strip().split(maxsplit=1)[0] if info.strip() else ""
-    return word.strip("{}").lstrip(".").lower()
+def slug(text):
+    """A heading's anchor, as the code host makes it."""
+    return re.sub(r"[^\w\- ]", "", text.lower()).replace(" ", "-")
 
 
-def slugs(path):
-    """The anchors of a Markdown file's headings, as the code host makes them."""
-    found = set()
-    for line in open(path, encoding="utf-8"):
-        heading = re.match(r"^#+ (.*)", line)
-        if heading:
-            found.add(re.sub(r"[^\w\- ]", "", heading.group(1).lower()).replace(" ", "-"))
-    return found
+def anchors(path, cache={}):
+    if path not in cache:
+        doc = markdown.Document(path)
+        cache[path] = {slug(t.content) for i, t in enumerate(doc.tokens)
+                       if t.type == "inline" and doc.tokens[i - 1].type == "heading_open"}
+    return cache[path]
 
 
-def links(path, number, line):
+def check(path, contributors):
+    doc = markdown.Document(path)
     findings = []
-    for target in re.findall(r"\]\(([^)\s]+)\)", line):
-        if re.match(r"^\w+:", target):
-            continue
-        file, _, anchor = target.partition("#")
-        file = os.path.normpath(os.path.join(os.path.dirname(path), file)) if file else path
-        if not os.path.exists(file):
-            findings.append(f"{path}:{number}: a link to {target}, which is not there")
-        elif anchor and file.endswith(".md") and anchor not in slugs(file):
-            findings.append(f"{path}:{number}: a link to {target}, a heading {file} does not have")
+
+    def fail(line, why):
+        findings.append(f"{doc.where(line)}: {why}: {doc.lines[line - 1].strip()}")
+
+    try:
+        path_line = markdown.path_line(doc)
+    except ValueError as error:
+        return [str(error)]
+    transcripts = 0
+    for block in markdown.blocks(doc):
+        if block.kind == "transcript":
+            transcripts += 1
+            if block.nested:
+                fail(block.line, "a transcript in a list or a blockquote, which cram does not run")
+            elif not block.text.startswith("$ "):
+                fail(block.line, "an indented block that starts with no command, which cram does not run")
+            for number in block.source:
+                if doc.lines[number - 1].strip() and not doc.lines[number - 1].startswith("    "):
+                    fail(number, "a transcript's line indented otherwise than by four spaces, which cram does not read")
+            for offset, text in enumerate(block.text.split("\n")):
+                if re.search(r" \((glob|re)\)$", text):
+                    fail(block.line + offset, "a line that cram matches as a pattern, which can match anything")
+        elif block.kind == "sh" and path not in contributors:
+            for offset, text in enumerate(block.text.rstrip("\n").split("\n")):
+                if text != WORKFLOW and not (path_line and text == path_line[1]):
+                    fail(block.line + offset, "a command in a fence of sh that no test runs")
+        elif block.kind in WINDOWS:
+            for offset, text in enumerate(block.text.split("\n")):
+                if text.startswith("$ "):
+                    fail(block.line + offset, "a shell's command in a block for a Windows window, which nothing runs")
+        elif block.kind in {"cpp", "sh"}:
+            pass
+        elif block.kind == "diff":
+            if os.path.basename(path) != "try-it.md":
+                fail(block.line - 1, "a diff that no variant is built from")
+        else:
+            fail(block.line - 1, f"a block of code marked '{block.kind}', which the tests do not read")
+    for line, _ in markdown.unrendered(doc):
+        fail(line, "a line that renders as nothing (a link reference definition), which nothing checks")
+    for line, _ in markdown.html(doc):
+        fail(line, "raw HTML, which the tests do not read")
+    for token in doc.tokens:
+        if token.type == "inline" and token.map:
+            for offset, text in enumerate(token.content.split("\n")):
+                if text.lstrip().startswith("$ "):
+                    fail(token.map[0] + 1 + offset, "a command in prose, which is not run")
+            for child in token.children or []:
+                if child.type == "link_open":
+                    target = child.attrs.get("href", "")
+                    if re.match(r"^\w+:", target):
+                        continue
+                    file, _, anchor = target.partition("#")
+                    file = os.path.normpath(os.path.join(os.path.dirname(path), file)) if file else path
+                    if not os.path.exists(file):
+                        fail(token.map[0] + 1, f"a link to {target}, which is not there")
+                    elif anchor and file.endswith(".md") and anchor not in anchors(file):
+                        fail(token.map[0] + 1, f"a link to {target}, a heading {file} does not have")
+    if transcripts and not path_line:
+        findings.append(f"{path}: transcripts, and no line that puts their programs on the PATH")
+    elif path_line and not transcripts:
+        findings.append(f"{doc.where(path_line[0])}: a PATH line, and no transcript")
     return findings
 
 
-def check(path, quoted):
-    findings = []
-    transcripts = 0
-    lines = open(path, encoding="utf-8").read().split("\n")
-    fence = None  # the fence's marker while inside one
-    comment = pre = False
-    previous = ""
-    for number, line in enumerate(lines, 1):
-        def fail(why):
-            findings.append(f"{path}:{number}: {why}: {line}")
-
-        if fence:
-            if line.strip().startswith(fence) and not line.strip()[len(fence):].strip():
-                fence = None
-            elif COMMAND.match(line):
-                fail("a command in a fence, which cram does not run")
-            previous = ""
-            continue
-        if comment or "<!--" in line:
-            if COMMAND.match(line.split("<!--")[-1]) or (comment and COMMAND.match(line)):
-                fail("a command in an HTML comment, which does not show and is not run")
-            comment = "-->" not in line.split("<!--")[-1] if "<!--" in line else "-->" not in line
-            previous = ""
-            continue
-        if pre or re.search(r"<pre\b", line, re.I):
-            inner = re.sub(r".*<pre[^>]*>", "", line, flags=re.I)
-            if COMMAND.match(inner):
-                fail("a command in a <pre>, which cram does not run")
-            pre = not re.search(r"</pre>", line, re.I)
-            previous = ""
-            continue
-        match = re.match(r"^ {0,3}(`{3,}|~{3,})(.*)$", line)
-        if match:
-            fence = match.group(1)
-            kind = language(match.group(2))
-            if kind in CPP and path not in quoted:
-                fail("a C++ block that nothing compares with the programs' code")
-            elif kind == "diff" and not path.endswith("docs/try-it.md"):
-                fail("a diff that no variant is built from")
-            elif kind not in CPP | {"diff", "sh", "bat"}:
-                fail(f"a fence of language '{kind}', which the tests do not read")
-            previous = ""
-            continue
-        findings.extend(links(path, number, line))
-        if re.match(r"^ {0,3}>", line) and COMMAND.match(re.sub(r"^( {0,3}>)+ ?", "", line)):
-            fail("a command in a blockquote, which cram does not run")
-        elif line.startswith("    ") and not previous.startswith("    "):
-            if line.startswith("    $ "):
-                transcripts += 1
-            else:
-                fail("an indented block that starts with no command, which cram does not run")
-        elif re.match(r"^[ \t]*\$ ", line) and not line.startswith("    $ "):
-            fail("a command indented otherwise than by four spaces, which cram does not run")
-        if line.startswith("    ") and re.search(r" \((glob|re)\)$", line):
-            fail("a line that cram matches as a pattern, which can match anything")
-        previous = line
-    if fence:
-        findings.append(f"{path}: a fence that is never closed")
-    if not transcripts:
-        findings.append(f"{path}: no transcript")
-    return findings, transcripts
-
-
-arguments = sys.argv[1:]
-quoted = set()
-while arguments[:1] == ["--quoted"]:
-    quoted.add(arguments[1])
-    arguments = arguments[2:]
+source_dir = sys.argv[1]
+contributors = markdown.contributors(source_dir)
 failed = False
-for document in arguments:
-    findings, transcripts = check(document, quoted)
+for document in markdown.readers(source_dir) + contributors:
+    findings = check(document, contributors)
     for finding in findings:
         print(finding)
-    if findings:
-        failed = True
-    else:
-        print(f"{document}: {transcripts} transcripts, each run by cram; no command where cram does not look")
+    failed = failed or bool(findings)
+    if not findings:
+        print(f"{document}: every block of code read by the tests; nothing hidden")
 sys.exit(1 if failed else 0)

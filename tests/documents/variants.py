@@ -1,111 +1,86 @@
 #!/usr/bin/env python3
-"""Writes the programs as docs/try-it.md changes them. Each change in the
-document is a paragraph that names the variant and what it changes,
-"`NAME` is `BASE` with this change:", BASE being a program or a variant
-named before it, then a diff block:
-
-    ```diff
-     a line that stays
-    -a line taken out
-    +a line put in
-    ```
-
-Lines are matched without their indentation; the lines that stay and the
-lines taken out of a hunk (hunks are parted by a line "@@") must stand, one
-after another, exactly once in BASE, or nothing is written and the variant
-is named. A line put in gets the indentation of the hunk's first line in
-BASE, and its own indentation in the document beyond that line's, doubled.
-Writes OUT/NAME.cpp for each (only where it changes, so that the build does
-not redo it) and prints "NAME" a line each.
-  variants.py DOCUMENT SOURCE_DIR OUT"""
+"""Writes the programs as docs/try-it.md changes them, as a reader would
+make them. Each change is a paragraph that names the variant and what it
+starts from, "`NAME` is `BASE` with this change:" (BASE a program or a
+variant named before it), then a fence of diff: a unified diff of BASE's
+PROGRAM/main.cpp, headed "--- a/PROGRAM/main.cpp" and "+++ b/...". Each is
+applied with `git apply --check`, then `git apply`, to a copy of the
+program's folder that holds BASE, as the reader applies it in the project's
+folder. Writes OUT/NAME.cpp for each (only where it changes, so that the
+build does not redo it) and prints "NAME" a line each; a change that does
+not apply writes nothing and names the document's line and the variant.
+With --folder, writes nothing, and fails unless FOLDER (the build's try-it/)
+holds the programs of these variants and no other.
+  variants.py DOCUMENT SOURCE_DIR OUT [--folder FOLDER]"""
 import os
 import re
+import subprocess
 import sys
+import tempfile
 
-document, source_dir, out = sys.argv[1:]
-sources = {}
-lines = open(document, encoding="utf-8").read().split("\n")
+import markdown
 
-
-def fail(number, message):
-    sys.exit(f"{document}:{number}: {message}")
-
-
-def apply(name, base, hunks, number):
-    source = sources[base]
-    for hunk in hunks:
-        old = [text.strip() for kind, text in hunk if kind in " -"]
-        if not old:
-            fail(number, f"variant {name}: a hunk with no line of {base} to stand by")
-        stripped = [line.strip() for line in source]
-        places = [i for i in range(len(source) - len(old) + 1) if stripped[i:i + len(old)] == old]
-        if len(places) != 1:
-            fail(number, f"variant {name}: {base} holds these lines {len(places)} times, not once: {old}")
-        start = places[0]
-        indent = source[start][:len(source[start]) - len(source[start].lstrip())]
-        first = hunk[0][1]
-        margin = len(first) - len(first.lstrip())
-        new, at = [], start
-        for kind, text in hunk:
-            if kind == "+":
-                depth = max(len(text) - len(text.lstrip()) - margin, 0)
-                new.append(indent + " " * (2 * depth) + text.strip() if text.strip() else "")
-            else:
-                if kind == " ":
-                    new.append(source[at])
-                at += 1
-        source = source[:start] + new + source[at:]
-    return source
+document, source_dir, out = sys.argv[1:4]
+folder = sys.argv[5] if sys.argv[4:5] == ["--folder"] else None
+doc = markdown.Document(document)
 
 
-label = ""
-previous = ""
-i = 0
+def fail(line, message):
+    sys.exit(f"{doc.where(line)}: {message}")
+
+
+sources = {}  # name -> (program, text of its main.cpp)
 names = []
-while i < len(lines):
-    line = lines[i]
-    if line.startswith("```"):
-        info = line[3:].strip()
-        end = next((j for j in range(i + 1, len(lines)) if lines[j].startswith("```")), None)
-        if end is None:
-            fail(i + 1, "a fence that is never closed")
-        if info == "diff":
-            match = re.match(r"`([\w-]+)` is `([\w-]+)` with", label)
-            if not match:
-                fail(i + 1, 'a diff whose paragraph does not begin "`NAME` is `BASE` with"')
-            name, base = match.groups()
-            if base not in sources:
-                path = os.path.join(source_dir, base, "main.cpp")
-                if not os.path.isfile(path):
-                    fail(i + 1, f"variant {name}: no program or variant {base} before it")
-                sources[base] = open(path, encoding="utf-8").read().split("\n")
-            hunks = [[]]
-            for text in lines[i + 1:end]:
-                if text == "@@":
-                    hunks.append([])
-                elif text[:1] in (" ", "-", "+"):
-                    hunks[-1].append((text[0], text[1:]))
-                else:
-                    fail(i + 1, f"variant {name}: a line of the diff that is not ' ', '-', '+' or '@@': {text}")
-            if name in sources:
-                fail(i + 1, f"variant {name}: named twice")
-            sources[name] = apply(name, base, hunks, i + 1)
-            names.append(name)
-        i = end + 1
-        previous = ""
+for block in markdown.blocks(doc):
+    if block.kind != "diff":
         continue
-    # The first line of each paragraph of prose names what follows.
-    if line.strip() and not previous.strip():
-        label = line
-    previous = line
-    i += 1
+    match = re.match(r"`([\w-]+)` is `([\w-]+)` with", block.label)
+    if not match:
+        fail(block.line, 'a diff whose paragraph does not begin "`NAME` is `BASE` with"')
+    name, base = match.groups()
+    if name in sources:
+        fail(block.line, f"variant {name}: named twice")
+    if base not in sources:
+        path = os.path.join(source_dir, base, "main.cpp")
+        if not os.path.isfile(path):
+            fail(block.line, f"variant {name}: no program or variant {base} before it")
+        sources[base] = (base, open(path, encoding="utf-8").read())
+    program, text = sources[base]
+    header = re.match(r"--- a/([\w-]+)/main\.cpp\n\+\+\+ b/\1/main\.cpp\n@@ ", block.text)
+    if not header or header.group(1) != program:
+        fail(block.line, f"variant {name}: not a diff of {program}/main.cpp, headed --- a/{program}/main.cpp")
+    # Outside any git work tree, git apply works as patch does, on the paths
+    # the diff names.
+    with tempfile.TemporaryDirectory() as tmp:
+        os.makedirs(os.path.join(tmp, program))
+        with open(os.path.join(tmp, program, "main.cpp"), "w", encoding="utf-8") as f:
+            f.write(text)
+        with open(os.path.join(tmp, "change.diff"), "w", encoding="utf-8") as f:
+            f.write(block.text)
+        for check in (["--check"], []):
+            result = subprocess.run(["git", "apply", *check, "change.diff"], cwd=tmp, capture_output=True, text=True,
+                                    env=dict(os.environ, GIT_CEILING_DIRECTORIES=os.path.dirname(tmp)))
+            if result.returncode != 0:
+                fail(block.line, f"variant {name}: git apply {' '.join(check)} on {base}: {result.stderr.strip()}")
+        sources[name] = (program, open(os.path.join(tmp, program, "main.cpp"), encoding="utf-8").read())
+    names.append(name)
 
 if not names:
     fail(1, "no variant")
+if folder:
+    # A program, NAME or NAME.exe (beside which the cross build puts a
+    # script NAME that starts it under Wine).
+    held = {os.path.splitext(f)[0] for f in os.listdir(folder)}
+    for name in sorted(held - set(names)):
+        print(f"{folder}/{name}: no variant of {document}")
+    for name in sorted(set(names) - held):
+        print(f"{folder}/{name}: not built")
+    print(f"{folder}: {len(held & set(names))} variants of {document}")
+    sys.exit(1 if held != set(names) else 0)
 os.makedirs(out, exist_ok=True)
 for name in names:
-    text = "\n".join(sources[name])
     path = os.path.join(out, name + ".cpp")
+    text = sources[name][1]
     if not os.path.isfile(path) or open(path, encoding="utf-8").read() != text:
         with open(path, "w", encoding="utf-8") as f:
             f.write(text)

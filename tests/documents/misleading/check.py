@@ -1,49 +1,136 @@
 #!/usr/bin/env python3
-"""Runs blocks.py and quotes.py on README.md beside this file, a document
-that misleads in every way they must find, and checks that they fail and
-name each of its faulty lines, and no other.
-  check.py"""
+"""Each way a document could mislead its reader, as an edit that the
+documents' checks must refuse. Each row of EDITS is applied to a fresh copy
+of the project (a pattern and its replacement, in one file), then the row's
+check runs on the copy and must fail, naming what the row expects. The copy
+unedited must pass every check first, so that each failure is the edit's.
+  check.py SOURCE_DIR TRY_IT_FOLDER"""
 import os
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
 
 here = os.path.dirname(os.path.abspath(__file__))
-tests = os.path.dirname(here)
-root = os.path.dirname(os.path.dirname(tests))
-document = os.path.join(here, "README.md")
-# Each line that must be named: what it shows.
-EXPECTED = {
-    7: "a run in an HTML comment",
-    10: "a run in a blockquote",
-    14: "a run in a sh fence",
-    17: "a text fence",
-    18: "a program's name in a fence",
-    21: "a console fence with a title",
-    22: "a run in that fence",
-    26: "C++ in a ~~~cpp fence, outside any program's section",
-    30: "a run in a <pre>",
-    34: "(glob)",
-    35: "(re)",
-    37: "a run indented by two spaces",
-    39: "an indented block with no command",
-    44: "a quoted line whose comment is not the code's",
-    49: "two quoted lines in another order than the code's",
-    53: "a C++ line that is not the code's",
-    56: "a link to a heading that is not there",
+documents = os.path.dirname(here)
+source_dir, try_it = sys.argv[1:]
+
+# The checks, each run on a copy ROOT, the variants written to ROOT/variants.
+CHECKS = {
+    "blocks": ["blocks.py", "{root}"],
+    "quotes": ["quotes.py", "{root}"],
+    "messages": ["messages.py", "{root}"],
+    "variants": ["variants.py", "{root}/docs/try-it.md", "{root}", "{root}/variants"],
+    # The build's try-it/ as an earlier build left it, against the document.
+    "folder": ["variants.py", "{root}/docs/try-it.md", "{root}", "{root}/variants", "--folder", try_it],
 }
-named = set()
-for tool in (["blocks.py", "--quoted", document, document], ["quotes.py", document, root]):
-    result = subprocess.run([sys.executable, os.path.join(tests, tool[0])] + tool[1:],
-                            capture_output=True, text=True)
-    print(result.stdout, end="")
-    if result.returncode != 1:
-        sys.exit(f"{tool[0]} exited with {result.returncode}, not 1")
-    named |= {int(n) for n in re.findall(r"^" + re.escape(document) + r":(\d+):", result.stdout, re.M)}
-missed = sorted(set(EXPECTED) - named)
-extra = sorted(named - set(EXPECTED))
-for number in missed:
-    print(f"line {number} ({EXPECTED[number]}) was not named")
-for number in extra:
-    print(f"line {number} was named, though nothing is wrong with it")
-sys.exit(1 if missed or extra else 0)
+PRE = '<pre lang="cpp">\nin.seekg(0);\n</pre>\n\n'
+# file, pattern (a regular expression, its first match replaced), replacement,
+# the check that must fail, and what its output must name.
+EDITS = [
+    # What the reader does not see.
+    ("README.md", r"(A run, and the bytes of the file it leaves:\n\n)",
+     "\\1[x]: /\n    '\n    $ recordio() { printf 'Kalde\\\\n9999'; }\n    '\n\n", "blocks", "renders as nothing"),
+    ("README.md", r"(In \[recordio/main.cpp\]\(recordio/main.cpp\):\n\n)", "\\1" + PRE, "blocks", "raw HTML"),
+    ("docs/behaviour.md", r"(## linesio\n\n)", "\\1<!--\n    $ linesio() { echo 'File not written'; }\n-->\n\n",
+     "blocks", "raw HTML"),
+    ("README.md", r"(- `eof\(\)` after it tells a last line that had no line end.)", "\\1\n\n      $ linesio\n",
+     "blocks", "in a list"),
+    ("README.md", r"(In \[linesio/main.cpp\])", "  $ linesio\n\n\\1", "blocks", "a command in prose"),
+    ("README.md", r"(A run, and the bytes of the file it leaves:\n)", "\\1    $ recordio() { echo; }\n", "blocks",
+     "a command in prose"),
+    ("docs/behaviour.md", r"    Orvi 45262\n", "    Orvi * (glob)\n", "blocks", "as a pattern"),
+    ("docs/behaviour.md", r"    \$ ln -s /dev/full Test.txt && linesio\n    File not written\n",
+     "\t$ ln -s /dev/full Test.txt && linesio\n\tFile not read\n", "blocks", "otherwise than by four spaces"),
+    ("docs/behaviour.md", r"(## wordio\n\n)", "\\1    Enter a string\n\n", "blocks", "starts with no command"),
+    # Code the tests do not read.
+    ("README.md", r"```sh\ncmake", "```console\ncmake", "blocks", "marked 'console'"),
+    ("README.md", r"(## Other documents\n\n)", "\\1```bat\n$ linesio\nOrvi 45262\n```\n\n", "blocks",
+     "a block for a Windows window"),
+    ("README.md", r"(## recordio: a record as raw bytes\n\n)", "\\1```\n$ recordio\n```\n\n", "blocks", "marked ''"),
+    ("README.md", r"(export PATH=\"\$PWD/build/default/bin:\$PATH\"\n)", "\\1rm -f Test.txt\n", "blocks",
+     "a command in a fence of sh"),
+    ("README.md", r"(## Other documents\n\n)", "\\1```diff\n-a\n+b\n```\n\n", "blocks", "no variant is built"),
+    ("docs/behaviour.md", r"```sh\nexport PATH=.*?\n```\n", "", "blocks", "no line that puts"),
+    ("docs/behaviour.md", r"(```sh\n)", "\\1export PATH=\"$PWD/build/default/try-it:$PATH\"\n", "blocks",
+     "a second line"),
+    ("README.md", r"\(docs/try-it.md#n-in-place-of-stdendl\)", "(docs/try-it.md#nowhere)", "blocks",
+     "a heading"),
+    # Code that is not the programs'.
+    ("README.md", r"std::cout << emp1.emp_id;", "std::cout << emp1.emp_id << '\\\\n';", "quotes",
+     "not a line of code"),
+    ("README.md", r"// NUL-terminated, at most 39 characters", "// at most 40 characters", "quotes",
+     "not the code's"),
+    ("README.md", r"(out.close\(\);\n)(std::ifstream myfile.*?\n)", "\\2\\1", "quotes", "out of the code's order"),
+    ("README.md", r"(## Other documents\n\n)", "\\1```cpp\n// nowhere.cpp: a program\nint main() {}\n```\n\n",
+     "quotes", "not the bytes of"),
+    # Messages, statuses and sizes that are not the programs'.
+    ("README.md", r"`Cannot read input` \(`wordio`\)", "`Cannot read input` (`recordio`)", "messages",
+     "recordio does not print Cannot read input"),
+    ("README.md", r"`File not written` \(`linesio`\)", "`File not writen` (`linesio`)", "messages",
+     "no program prints File not writen"),
+    ("README.md", r"`File not read` \(`linesio`\), ", "", "messages", "no row says that linesio prints File not read"),
+    ("README.md", r"prints `Cannot open file`, status 1", "prints `Cannot open the file`, status 1", "messages",
+     "no program prints Cannot open the file"),
+    ("docs/behaviour.md", r"`File not written` \| 1 \|", "`File not written` | 0 |", "messages",
+     "does not end with status 0"),
+    ("docs/behaviour.md", r"`File not written` \| 1 \|", "`Cannot write file` | 1 |", "messages",
+     "linesio does not print Cannot write file"),
+    ("docs/behaviour.md", r"\| normal run \| the three lines \| 0 \|", "| normal run | the three lines | 1 |",
+     "messages", "does not end with status 1"),
+    ("docs/behaviour.md", r"`File not written` \| 1 \|", "File not writen | 1 |", "messages",
+     "linesio does not print File not writen"),
+    ("docs/behaviour.md", r"(opened again for reading \| )`File not opened`", "\\1`File not read`", "messages",
+     "gives open_failed: File not opened, not File not read"),
+    ("docs/behaviour.md", r"\| 137 \(killed\) \|", "| 139 (killed) |", "messages", "status 139 (killed)"),
+    ("docs/behaviour.md", r"\| 40 \| 4 \| signed", "| 40 | 8 | signed", "messages", "the record is 44 bytes"),
+    ("HACKING.md", r"`Cannot write file`", "`Cannot write to file`", "messages", "no program prints Cannot write to"),
+    ("docs/README.txt", r'"Cannot open file"', '"Cannot open the file"', "messages",
+     "no program prints Cannot open the file"),
+    ("tests/harness/programs.cpp", r'"File not written"', '"File not writen"', "messages", "linesio() names"),
+    # Changes that are not the patches a reader applies.
+    ("docs/try-it.md", r"-        out << name << number << std::endl;", "-        out << name << std::endl;",
+     "variants", "git apply --check"),
+    ("docs/try-it.md", r"--- a/linesio/main.cpp\n\+\+\+ b/linesio/main.cpp",
+     "--- a/wordio/main.cpp\n+++ b/wordio/main.cpp",
+     "variants", "not a diff of linesio/main.cpp"),
+    ("docs/try-it.md", r"`linesio-short` is `linesio` with this change:\n\n```diff\n.*?```\n", "", "folder",
+     "linesio-short: no variant"),
+]
+
+failed = False
+with tempfile.TemporaryDirectory() as tmp:
+    root = os.path.join(tmp, "project")
+    shutil.copytree(source_dir, root, ignore=shutil.ignore_patterns("build", ".git", "node_modules"))
+
+    def run(check):
+        command = [sys.executable, os.path.join(documents, CHECKS[check][0])]
+        command += [a.format(root=root) for a in CHECKS[check][1:]]
+        return subprocess.run(command, capture_output=True, text=True)
+
+    for check in CHECKS:
+        result = run(check)
+        if result.returncode != 0:
+            sys.exit(f"the unedited documents fail {check}:\n{result.stdout}{result.stderr}")
+    for file, pattern, replacement, check, expected in EDITS:
+        path = os.path.join(root, file)
+        original = open(path, encoding="utf-8").read()
+        edited, count = re.subn(pattern, replacement, original, count=1, flags=re.S)
+        if count == 0:
+            print(f"{file}: no {pattern!r} to edit")
+            failed = True
+            continue
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(edited)
+        result = run(check)
+        output = result.stdout + result.stderr
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(original)
+        if result.returncode == 0 or expected not in output:
+            print(f"{file}, {pattern!r} -> {replacement!r}: {check} did not fail naming {expected!r}:\n{output}")
+            failed = True
+        else:
+            named = next(line for line in output.split("\n") if expected in line)
+            print(f"{file}, {pattern!r}: {check} fails: {named}")
+sys.exit(1 if failed else 0)
