@@ -33,15 +33,15 @@ int main()
         out << name << number << std::endl;
     }
 
-    // 4. Note where the stream is, the file's size as written (for step 9),
-    //    and close the file. A line that could not be written (a full disk,
-    //    say) has left the stream failed.
-    const std::streamoff written = out.tellp();
+    // 4. Close the file. A line that could not be written (a full disk, say)
+    //    has left the stream failed. Then note the file's size, for step 9.
     out.close();
     if (out.fail()) {
         std::cout << "File not written" << std::endl;
         return 1;
     }
+    std::error_code error;
+    const std::uintmax_t written = std::filesystem::file_size("Test.txt", error);
 
     // 5. Open the file again, for reading.
     std::ifstream myfile("Test.txt");
@@ -78,9 +78,7 @@ int main()
     // 9. And a regular file (one whose size can be read) must still be the
     //    size it was written: on Windows a Ctrl-Z (0x1A) ends a read in text
     //    mode as the file's end would, and what follows it is not seen.
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size("Test.txt", error);
-    if (!error && size != static_cast<std::uintmax_t>(written)) {
+    if (std::filesystem::file_size("Test.txt", error) != written && !error) {
         std::cout << "File not read" << std::endl;
         return 1;
     }

@@ -31,16 +31,17 @@ TEST_P(Linesio, RunsAsTheRowSays)
     harness::check(linesio.executable, GetParam(), linesio.path);
 }
 
-// A shell that, once Test.txt holds three line ends, adds a Ctrl-Z (0x1A)
-// and more to it, as another process could, while strace holds each read
-// of the file back for a second (20 seconds at most).
+// A shell that, a second after Test.txt holds three line ends, adds a
+// Ctrl-Z (0x1A) and more to it, as another process could: after the
+// program has noted the file's size, and before its first read of the file,
+// which strace holds back for two seconds.
 const harness::Prefix ctrl_z_writer = {
     .words = [](const harness::Places& at) -> std::vector<std::string> {
         return {
             "sh", "-c",
             R"sh({ i=0; until [ "$(wc -l <"$0")" = 3 ] || [ $i -gt 2000 ]; do sleep 0.01;)sh"
-            R"sh( i=$((i + 1)); done; printf '\032more' >>"$0"; } 2>/dev/null & exec strace -f -qqq)sh"
-            R"sh( -o /dev/null -P "$0" -e trace=read,pread64 -e inject=read,pread64:delay_enter=1s "$@")sh",
+            R"sh( i=$((i + 1)); done; sleep 1; printf '\032more' >>"$0"; } 2>/dev/null & exec)sh"
+            R"sh( strace -f -qqq -o /dev/null -P "$0" -e trace=read -e inject=read:delay_enter=2s:when=1 "$@")sh",
             (at.work / linesio.path).string()};
     },
     .needs = harness::shell | harness::trace};
