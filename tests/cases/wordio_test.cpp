@@ -130,6 +130,13 @@ const harness::Case cases[] = {
      .out = prompt + nuls + text("\n") + not_read,
      .status = 1,
      .file = std::nullopt},
+    // A file whose size cannot be read (a device) is not held to one: an
+    // empty word makes the round trip.
+    {.name = "EmptyWordThroughADevice",
+     .options = {.setup = harness::link_at(wordio.path, "/dev/null")},
+     .out = prompt,
+     .status = 0,
+     .file = std::nullopt},
     // The word is written over the first four bytes and comes back; the
     // file goes on after it, though on Windows the Ctrl-Z ends the read.
     {.name = "FileGoesOnAfterACtrlZ",
