@@ -1,9 +1,12 @@
 // linesio: writes three employee lines to a text file with formatted output,
 // then reads the file back line by line and prints it.
 
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -31,12 +34,14 @@ int main()
     }
 
     // 4. Close the file. A line that could not be written (a full disk, say)
-    //    has left the stream failed.
+    //    has left the stream failed. Then note the file's size, for step 9.
     out.close();
     if (out.fail()) {
         std::cout << "File not written" << std::endl;
         return 1;
     }
+    std::error_code error;
+    const std::uintmax_t written = std::filesystem::file_size("Test.txt", error);
 
     // 5. Open the file again, for reading.
     std::ifstream myfile("Test.txt");
@@ -70,10 +75,18 @@ int main()
         return 1;
     }
 
-    // 9. Close the file. A close that fails after reading is not reported:
-    //    what was read has been checked, so nothing is lost.
+    // 9. And a regular file (one whose size can be read) must still be the
+    //    size it was written: on Windows a Ctrl-Z (0x1A) ends a read in text
+    //    mode as the file's end would, and what follows it is not seen.
+    if (std::filesystem::file_size("Test.txt", error) != written && !error) {
+        std::cout << "File not read" << std::endl;
+        return 1;
+    }
+
+    // 10. Close the file. A close that fails after reading is not reported:
+    //     what was read has been checked, so nothing is lost.
     myfile.close();
 
-    // 10. Done, if standard output takes the lines, which are still buffered.
+    // 11. Done, if standard output takes the lines, which are still buffered.
     return std::cout.flush() ? 0 : 1;
 }

@@ -3,9 +3,11 @@
 // start of the file and echoes what the file holds.
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <system_error>
 
 int main()
 {
@@ -59,14 +61,18 @@ int main()
     }
 
     // 8. Echo the file one character at a time while it gives back the word,
-    //    then it must end. A message goes on a line of its own.
+    //    then it must end. A message goes on a line of its own. A regular
+    //    file (one whose size can be read) must hold the word alone: on
+    //    Windows a Ctrl-Z (0x1A) ends the read as the file's end would.
     char ch = 0;
     std::string::size_type echoed = 0;
     while (echoed < len && file.get(ch) && ch == str[echoed]) {
         std::cout << ch;
         ++echoed;
     }
-    if (echoed != len || file.get(ch) || file.bad()) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size("demo3.txt", error);
+    if (echoed != len || file.get(ch) || file.bad() || (!error && size != len)) {
         std::cout << (echoed > 0 ? "\n" : "") << "Cannot read file" << std::endl;
         return 1;
     }

@@ -31,6 +31,21 @@ TEST_P(Linesio, RunsAsTheRowSays)
     harness::check(linesio.executable, GetParam(), linesio.path);
 }
 
+// A shell that, a second after Test.txt holds three line ends, adds a
+// Ctrl-Z (0x1A) and more to it, as another process could: after the
+// program has noted the file's size, and before its first read of the file,
+// which strace holds back for two seconds.
+const harness::Prefix ctrl_z_writer = {
+    .words = [](const harness::Places& at) -> std::vector<std::string> {
+        return {
+            "sh", "-c",
+            R"sh({ i=0; until [ "$(wc -l <"$0")" = 3 ] || [ $i -gt 2000 ]; do sleep 0.01;)sh"
+            R"sh( i=$((i + 1)); done; sleep 1; printf '\032more' >>"$0"; } 2>/dev/null & exec)sh"
+            R"sh( strace -f -qqq -o /dev/null -P "$0" -e trace=read -e inject=read:delay_enter=2s:when=1 "$@")sh",
+            (at.work / linesio.path).string()};
+    },
+    .needs = harness::shell | harness::trace};
+
 // Each case's file is Test.txt.
 const harness::Case cases[] = {
     {.name = "NormalRun", .out = lines, .status = 0, .file = lines},
@@ -55,6 +70,13 @@ const harness::Case cases[] = {
      .out = not_read,
      .status = 1,
      .file = std::nullopt},
+    // The rows come back, and the file goes on after them, though on
+    // Windows the Ctrl-Z ends the read.
+    {.name = "FileGoesOnAfterACtrlZ",
+     .options = {.prefix = ctrl_z_writer},
+     .out = lines + not_read,
+     .status = 1,
+     .file = lines + "\x1Amore"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Linesio, ::testing::ValuesIn(cases), harness::case_name);

@@ -60,6 +60,18 @@ const std::string odd = odd_bytes();
 const std::string nul_inside("before\0after", 12);
 const std::string nuls(3, '\0');
 
+// A shell that, once the program has made demo3.txt and waits for the word,
+// writes into the file four bytes, a Ctrl-Z (0x1A) and more, as another
+// process could, and only then types "word" (20 seconds at most).
+const harness::Prefix ctrl_z_writer = {
+    .words = [](const harness::Places& at) -> std::vector<std::string> {
+        return {"sh", "-c",
+                R"({ i=0; until [ -f "$0" ] || [ $i -gt 2000 ]; do sleep 0.01; i=$((i + 1)); done;)"
+                R"( printf 'xxxx\032more' >"$0"; echo word; } | "$@")",
+                (at.work / wordio.path).string()};
+    },
+    .needs = harness::shell};
+
 // Each case's file is "demo3.txt".
 const harness::Case cases[] = {
     {.name = "SecondWordIsNotRead",
@@ -118,6 +130,20 @@ const harness::Case cases[] = {
      .out = prompt + nuls + text("\n") + not_read,
      .status = 1,
      .file = std::nullopt},
+    // A file whose size cannot be read (a device) is not held to one: an
+    // empty word makes the round trip.
+    {.name = "EmptyWordThroughADevice",
+     .options = {.setup = harness::link_at(wordio.path, "/dev/null")},
+     .out = prompt,
+     .status = 0,
+     .file = std::nullopt},
+    // The word is written over the first four bytes and comes back; the
+    // file goes on after it, though on Windows the Ctrl-Z ends the read.
+    {.name = "FileGoesOnAfterACtrlZ",
+     .options = {.prefix = ctrl_z_writer},
+     .out = prompt + "word" + text("\n") + not_read,
+     .status = 1,
+     .file = "word\x1Amore"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Wordio, ::testing::ValuesIn(cases), harness::case_name);
