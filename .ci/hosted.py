@@ -243,6 +243,7 @@ def rehearse(job_id, job, event_env, ci_run, refusal, title):
             continue
         step_env = {**env, **values(where, step.get("env"))}
         if str(step.get("uses", "")).startswith("actions/checkout@"):
+            print(f"   step {number}: {step['uses']}: git fetches {sha} into the workspace", flush=True)
             failure = checkout(where, step, step_env, log)
         elif "uses" in step:
             stop(where, "uses", step["uses"])
