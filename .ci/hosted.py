@@ -289,7 +289,8 @@ for job_id, job in workflow["jobs"].items():
         if need not in workflow["jobs"]:
             sys.exit(f"{workflow_path}: job {job_id} needs {need}, which is no job")
 make_root()
-os.makedirs(logs, exist_ok=True)
+shutil.rmtree(logs, ignore_errors=True)
+os.makedirs(logs)
 passed = True
 with Mounts():
     for title, event, ref, variables, ci_run, refusal in EVENTS:
