@@ -57,6 +57,12 @@ def check_keys(level, where, mapping):
             stop(where, key)
 
 
+if os.geteuid() != 0 or not shutil.which("debootstrap"):
+    print("the rehearsal needs root and debootstrap, to make and enter the container's root: not run", file=sys.stderr)
+    sys.exit(77)
+if subprocess.run(["unshare", "--mount", "chroot", "/", "true"], stderr=subprocess.DEVNULL).returncode:
+    print("this machine allows no chroot (nor mount): the rehearsal is not run", file=sys.stderr)
+    sys.exit(77)
 with open(workflow_path, encoding="utf-8") as f:
     workflow = yaml.safe_load(f)
 # PyYAML reads the key on: as True.
@@ -221,9 +227,8 @@ def rehearse(job_id, job, event_env, ci_run, refusal, title):
         os.makedirs(full)
         for part in ("__w", "__w/filestreams", path.lstrip("/")):
             os.chown(os.path.join(root, part), RUNNER_UID, RUNNER_UID)
-    shutil.rmtree(root + HOME, ignore_errors=True)
+    shutil.rmtree(root + HOME, ignore_errors=True)  # the runner's /github/home, fresh
     os.makedirs(root + HOME)
-    run(["git", "bundle", "create", "--quiet", os.path.join(root, "github/source.bundle"), "HEAD"])
     env = {"HOME": HOME, "PATH": PATH, "CI": "true", "GITHUB_ACTIONS": "true", "GITHUB_JOB": job_id,
            "GITHUB_WORKSPACE": WORKSPACE, "RUNNER_TEMP": TEMP, "RUNNER_OS": "Linux", "GITHUB_SHA": sha,
            "GITHUB_REPOSITORY": "filestreams/filestreams", "GITHUB_WORKFLOW": workflow["name"],
@@ -278,17 +283,15 @@ def rehearse(job_id, job, event_env, ci_run, refusal, title):
     return "passed"
 
 
-if os.geteuid() != 0 or not shutil.which("debootstrap"):
-    print("the rehearsal needs root and debootstrap, to make and enter the container's root: not run", file=sys.stderr)
-    sys.exit(77)
-if subprocess.run(["unshare", "--mount", "chroot", "/", "true"], stderr=subprocess.DEVNULL).returncode:
-    print("this machine allows no chroot (nor mount): the rehearsal is not run", file=sys.stderr)
-    sys.exit(77)
 for job_id, job in workflow["jobs"].items():
     for need in [job["needs"]] if isinstance(job.get("needs"), str) else job.get("needs", []):
         if need not in workflow["jobs"]:
             sys.exit(f"{workflow_path}: job {job_id} needs {need}, which is no job")
 make_root()
+# The commit, as the checkout fetches it, read once: a commit made meanwhile
+# is not rehearsed.
+os.makedirs(os.path.join(root, "github"), exist_ok=True)
+run(["git", "bundle", "create", "--quiet", os.path.join(root, "github/source.bundle"), "HEAD"])
 shutil.rmtree(logs, ignore_errors=True)
 os.makedirs(logs)
 passed = True
