@@ -150,7 +150,7 @@ def make_root():
     if os.path.isdir(authorities):
         shutil.copytree(authorities, root + authorities, dirs_exist_ok=True)
         if os.path.exists(os.path.join(root, "usr/sbin/update-ca-certificates")):
-            run(["chroot", root, "update-ca-certificates"], stdout=subprocess.DEVNULL)
+            run(["chroot", root, "update-ca-certificates"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
 class Mounts:
