@@ -7,7 +7,7 @@ alone), made once under SCRATCH and reused for every event: each job gets a
 fresh workspace, /__w/filestreams/filestreams, owned by the runner's user
 (uid 1001) while the steps run as root, and a checkout made by git of the
 commit (HEAD: what is not committed is not rehearsed). Each run: step is
-written to a file and run with its shell (the job's default: bash -e {0}),
+written to a file and run with its shell (a container job's default: sh -e {0}),
 with the runner's variables and its env:, working-directory:, if:,
 continue-on-error: and timeout-minutes:, and the jobs run in the order of
 their needs:. The linux job's `bash .ci/run` runs whole for the push to main
@@ -43,7 +43,9 @@ KEYS = {
 }
 # What the container's options give, as the chroot gives it: the right to mount.
 OPTIONS = {None, "--cap-add SYS_ADMIN --security-opt apparmor=unconfined"}
-SHELLS = {None: "bash -e {0}", "bash": "bash --noprofile --norc -eo pipefail {0}", "sh": "sh -e {0}"}
+# A container job's default is sh -e (the runner does not look for bash in
+# a container, as it does on its own system).
+SHELLS = {None: "sh -e {0}", "bash": "bash --noprofile --norc -eo pipefail {0}", "sh": "sh -e {0}"}
 
 
 def stop(where, key, value=None):
