@@ -11,8 +11,9 @@ written to a file and run with its shell (a container job's default: sh -e {0}),
 with the runner's variables and its env:, working-directory:, if:,
 continue-on-error: and timeout-minutes:, and the jobs run in the order of
 their needs:. The linux job's `bash .ci/run` runs whole for the push to main
-(its hosted step, this rehearsal, skipped: FILESTREAMS_REHEARSAL is set) and
-as `bash .ci/run package`, the step that reads the event, for the others.
+(its hosted step, this rehearsal, skipped, as on the runner: GITHUB_ACTIONS
+is set) and as `bash .ci/run package`, the step that reads the event, for
+the others.
 Left out, and said so: the jobs on other systems (taken as passed, for the
 jobs that need them) and a step that calls GitHub (with GH_TOKEN). Any other
 key, value or action stops the rehearsal, naming it. Exits 77, saying why,
@@ -243,7 +244,7 @@ def rehearse(job_id, job, event_env, ci_run, refusal, title):
     env = {"HOME": HOME, "PATH": PATH, "CI": "true", "GITHUB_ACTIONS": "true", "GITHUB_JOB": job_id,
            "GITHUB_WORKSPACE": WORKSPACE, "RUNNER_TEMP": TEMP, "RUNNER_OS": "Linux", "GITHUB_SHA": sha,
            "GITHUB_REPOSITORY": "filestreams/filestreams", "GITHUB_WORKFLOW": workflow["name"],
-           "FILESTREAMS_REHEARSAL": "1", **event_env, **values(where, job.get("env"))}
+           **event_env, **values(where, job.get("env"))}
     deadline = time.monotonic() + 60 * job.get("timeout-minutes", 360)
     log_name = re.sub(r"[^\w.-]+", "-", f"{title}-{job_id}")
     for number, step in enumerate(job["steps"], 1):
