@@ -5,7 +5,8 @@ installed yet when the list of steps is made):
                                   is offered on this host, a line each
   presets.py workflows-of NAME... each workflow preset whose configure preset
                                   is one of NAME (as CMake lists them)
-  presets.py no-tests             every test preset errs when it finds no test
+  presets.py no-tests             every test preset errs when it finds no test,
+                                  and every workflow preset has a test step
 A preset is offered when it is not hidden and its condition, its own or
 else inherited, holds; this reads the conditions CMakePresets.json uses and
 stops on any other."""
@@ -78,6 +79,9 @@ elif sys.argv[1:] == ["no-tests"]:
         if action != "error":
             sys.exit(f"CMakePresets.json: the test preset {preset['name']} does not fail when it finds no test"
                      ' ("execution": {"noTestsAction": "error"})')
-    print("CMakePresets.json: every test preset fails when it finds no test")
+    for preset in presets["workflowPresets"]:
+        if not any(step["type"] == "test" for step in preset["steps"]):
+            sys.exit(f"CMakePresets.json: the workflow preset {preset['name']} has no test step")
+    print("CMakePresets.json: every test preset fails when it finds no test, every workflow preset tests")
 else:
     sys.exit(__doc__)

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Runs shellcheck on every run: script of the workflow files named on the
 command line, each as the shell the step runs it in: its own shell:, else
-the job's or the workflow's defaults, else the runner's default (bash on
-Linux and macOS and in a container; PowerShell on Windows). The runner's
+the job's or the workflow's defaults, else the runner's default (bash -e on
+Linux and macOS; in a container, sh -e, as the runner cannot look for bash
+there; PowerShell on Windows). The runner's
 system is read from runs-on in each form it takes: a label, a list of
 labels, a group with labels, or a matrix value, each system the matrix
 offers. A shell: is a keyword (bash, sh, pwsh, ...) or a command with its
@@ -76,7 +77,7 @@ def shells(step, job, workflow):
         if system is None:
             found.add((None, reason + ": its default shell is not known"))
         else:
-            found.add(check("pwsh" if system == "windows" else "bash"))
+            found.add(check("pwsh" if system == "windows" else "sh" if "container" in job else "bash"))
     return found
 
 
