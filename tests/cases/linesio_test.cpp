@@ -34,14 +34,16 @@ TEST_P(Linesio, RunsAsTheRowSays)
 // A shell that, a second after Test.txt holds three line ends, adds a
 // Ctrl-Z (0x1A) and more to it, as another process could: after the
 // program has noted the file's size, and before its first read of the file,
-// which strace holds back for two seconds.
+// which strace holds back for two seconds. LeakSanitizer does not run under
+// ptrace; the other checks do.
 const harness::Prefix ctrl_z_writer = {
     .words = [](const harness::Places& at) -> std::vector<std::string> {
         return {
             "sh", "-c",
             R"sh({ i=0; until [ "$(wc -l <"$0")" = 3 ] || [ $i -gt 2000 ]; do sleep 0.01;)sh"
             R"sh( i=$((i + 1)); done; sleep 1; printf '\032more' >>"$0"; } 2>/dev/null & exec)sh"
-            R"sh( strace -f -qqq -o /dev/null -P "$0" -e trace=read -e inject=read:delay_enter=2s:when=1 "$@")sh",
+            R"sh( strace -f -qqq -o /dev/null -E "ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0" -P "$0")sh"
+            R"sh( -e trace=read -e inject=read:delay_enter=2s:when=1 "$@")sh",
             (at.work / linesio.path).string()};
     },
     .needs = harness::shell | harness::trace};
