@@ -91,8 +91,7 @@ Setup full_file_system_at(std::filesystem::path path);
 // A file holding file, whose mode lets nobody write it.
 Setup read_only_file_at(std::filesystem::path path, std::string file);
 // A file that another Windows process holds open, sharing it with nobody,
-// for as long as the options that hold the setup live.
-Setup held_file_at(std::filesystem::path path);
+// until the program has ended: held_file_at, in runner.hpp, which starts it.
 
 struct Options {
     std::string input;
@@ -108,10 +107,11 @@ struct Options {
 };
 
 // The one rule for where a run can be made, from what its options ask and
-// need: why it cannot be made here, or nothing if it can. Its table, in
-// options.cpp, gives each thing a platform may lack, and why. run() refuses
-// such a run; a test skips it first with SKIP_WHERE_IT_CANNOT_RUN
-// (runner.hpp), which prints the reason.
+// need: why it cannot be made here, and what would run it, or nothing if it
+// can. Its table, in options.cpp, gives each thing a platform may lack: the
+// one statement of what each platform can do. run() refuses such a run; a
+// test skips it first with SKIP_WHERE_IT_CANNOT_RUN (runner.hpp), through
+// skip(), which prints the reason.
 std::optional<std::string> cannot_run(const Options& options);
 
 struct Result {
