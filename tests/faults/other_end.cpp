@@ -94,12 +94,10 @@ void OtherEnd::serve()
     // the FIFO open.
     std::array<char, 4096> buffer{};
     int fd = -1;
-    int writer = -1;
     if constexpr (under_wine) {
         // What the program writes, taken as it comes, until it closes the
         // file; then the reply, through the end held to write.
         fd = taking_;
-        writer = holding_;
         std::array<pollfd, 2> ends = {pollfd{.fd = fd, .events = POLLIN},
                                       pollfd{.fd = closed_, .events = POLLIN}};
         taking_started_ = true;
@@ -115,7 +113,7 @@ void OtherEnd::serve()
             }
         }
         ::close(fd);
-        fd = writer;
+        fd = holding_;
     } else {
         // The open waits for the program's open to write; the read, for its
         // close.
@@ -131,7 +129,7 @@ void OtherEnd::serve()
         const ssize_t n = ::write(fd, rest.data(), rest.size());
         if (n > 0) {
             rest.remove_prefix(static_cast<std::size_t>(n));
-        } else if (writer < 0 || errno != EAGAIN) {
+        } else if (!under_wine || errno != EAGAIN) {
             break;
         } else {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -140,11 +138,14 @@ void OtherEnd::serve()
     sent_ = reply_.size() - rest.size();
     // The held end closes once the program has read all of the reply, so
     // that its next read meets the end of the file.
-    for (int left = 1;
-         writer >= 0 && left > 0 && !stop_ && ::ioctl(writer, FIONREAD, &left) == 0;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if constexpr (under_wine) {
+        for (int left = 1; left > 0 && !stop_ && ::ioctl(fd, FIONREAD, &left) == 0;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
-    ::close(fd);
+    if (fd >= 0) {
+        ::close(fd);
+    }
     done_ = true;
 }
 

@@ -76,7 +76,8 @@ struct Setup {
     }
     Make make;
     unsigned needs = 0;
-    // Undoes what make left running, once the program has ended.
+    // Undoes what make left (a holder running, a file made read-only) once
+    // the program has ended, or make or the run threw: before the check.
     std::function<void()> after;
 };
 
@@ -90,8 +91,8 @@ Setup link_at(std::filesystem::path path, std::filesystem::path target);
 Setup full_file_system_at(std::filesystem::path path);
 // A file holding file, whose mode lets nobody write it.
 Setup read_only_file_at(std::filesystem::path path, std::string file);
-// A file that another Windows process holds open, sharing it with nobody,
-// until the program has ended: held_file_at, in runner.hpp, which starts it.
+// A file that another Windows process holds open until the program has
+// ended: held_file_at, in runner.hpp, which starts it.
 
 struct Options {
     std::string input;

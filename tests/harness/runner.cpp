@@ -94,18 +94,19 @@ void skip(std::string_view why, std::string_view detail)
     GTEST_SKIP() << (detail.empty() ? why : detail);
 }
 
-Setup held_file_at(fs::path path)
+Setup held_file_at(fs::path path, bool sharing_writes)
 {
     // hold.exe in a folder of its own beside the program's, its standard
     // input a pipe that the test ends once the program has ended.
     auto holder = std::make_shared<std::unique_ptr<Process>>();
     Setup setup(
-        [path = std::move(path), holder](const fs::path& dir) {
+        [path = std::move(path), holder, sharing_writes](const fs::path& dir) {
             const Scratch h = scratch_at(dir.parent_path() / "holder");
             fs::create_directories(h.work);
-            *holder =
-                std::make_unique<Process>(hold_program(), h, Options{}, true,
-                                          std::vector<std::string>{"Z:" + (dir / path).string()});
+            *holder = std::make_unique<Process>(
+                hold_program(), h, Options{}, true,
+                sharing_writes ? std::vector<std::string>{"Z:" + (dir / path).string(), "writes"}
+                               : std::vector<std::string>{"Z:" + (dir / path).string()});
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
             while (read_file(h.out).value_or("") != text("held\n")) {
                 if (std::chrono::steady_clock::now() > until) {

@@ -21,9 +21,11 @@ Result run(const std::filesystem::path& program, const Options& options = {});
 // own message. The caller returns at once.
 void skip(std::string_view why, std::string_view detail = {});
 
-// A Setup that another Windows process holds open (options.hpp), made with
-// the runner's Process.
-Setup held_file_at(std::filesystem::path path);
+// A file that another Windows process holds open until the program has
+// ended (hold.exe, tests/windows/hold.cpp), sharing it with nobody, or with
+// writers alone: then the program may create and write it, but not open it
+// to read. Made with the runner's Process.
+Setup held_file_at(std::filesystem::path path, bool sharing_writes = false);
 
 } // namespace harness
 
