@@ -309,11 +309,12 @@ TEST(WordioPrompt, ShowsBeforeReading)
 {
     const harness::Prefix typist = {
         .words = [](const harness::Places& at) -> std::vector<std::string> {
-            return {"sh", "-c",
-                    R"(p=$1; shift; { i=0; until grep -qF "$p" "$0" || [ $i -gt 2000 ]; do)"
-                    R"( sleep 0.01; i=$((i + 1)); done; [ $i -gt 2000 ] && echo late; echo typed;)"
-                    R"( } | "$@")",
-                    at.out.string(), prompt.substr(0, prompt.find_first_of("\r\n"))};
+            const std::string script =
+                R"(p=$1; shift; { i=0; until grep -qF "$p" "$0" || [ $i -gt 2000 ]; do)"
+                R"( sleep 0.01; i=$((i + 1)); done; [ $i -gt 2000 ] && echo late; echo typed;)"
+                R"( } | "$@")";
+            return {"sh", "-c", script, at.out.string(),
+                    prompt.substr(0, prompt.find_first_of("\r\n"))};
         },
         .needs = harness::shell};
     const harness::Options options{.prefix = typist};

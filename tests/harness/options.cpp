@@ -176,8 +176,8 @@ std::optional<std::string> cannot_run(const Options& options)
          "a read-only file does not refuse root, whom these tests run as, under Wine too "
          "(runs as any other user, and on Windows)"},
         {share_modes, !can_hold(),
-         "a file held open without sharing, which only Windows has (runs on Windows and in the "
-         "windows-x86 build under Wine)"},
+         "a row for Windows alone: a file another process holds open with a Windows share "
+         "mode, through hold.exe of the cross build (runs in the windows-x86 build under Wine)"},
         {case_sensitive, windows,
          "Windows matches names without regard to case (runs on Linux, for the Linux programs)"},
         {failing_close, under_wine,

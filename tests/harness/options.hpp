@@ -37,7 +37,7 @@ enum Need : unsigned {
     unix_file = 1U << 0,       // a link to a Unix device, or a FIFO, in the place of a file
     mount = 1U << 1,           // a small file system of its own, mounted: root, on Linux
     binding_mode = 1U << 2,    // a file's mode that binds the program: not root's, on Linux
-    share_modes = 1U << 3,     // a file another process holds open without sharing: Windows'
+    share_modes = 1U << 3,     // a file another process holds open with a share mode: Windows'
     case_sensitive = 1U << 4,  // names that differ in case name other files
     failing_close = 1U << 5,   // a failed close of a file that reaches the program
     input_position = 1U << 6,  // where the program left its standard input, known exactly

@@ -22,3 +22,7 @@ foreach(reason IN LISTS reasons)
   string(REPLACE "Skipped here: " "" why "${reason}")
   message("  ${n} test(s): ${why}")
 endforeach()
+if(reasons)
+  message("  The other libraries' rows and runs are in their own builds, not skipped here: "
+          "cmake --workflow --preset libcxx (libc++) and --preset windows-x86 (msvcrt, under Wine).")
+endif()
