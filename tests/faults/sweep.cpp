@@ -254,8 +254,8 @@ void sweep(const Program& program, const CallToFail& call)
                               << call.call << " on " << where
                               << " that strace sees (has the library moved to another call?)";
             } else if (!::testing::Test::HasFailure()) {
-                skip("a call this build's programs do not make, swept in case a library starts "
-                     "to (runs where a library makes it)",
+                skip("a call this build's programs do not make in their own process, swept in "
+                     "case a library starts to (runs where a library makes it)",
                      program.executable.stem().string() + " makes no " + call.call + " on " +
                          where);
             }

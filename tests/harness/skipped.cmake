@@ -23,6 +23,6 @@ foreach(reason IN LISTS reasons)
   message("  ${n} test(s): ${why}")
 endforeach()
 if(reasons)
-  message("  The other libraries' rows and runs are in their own builds, not skipped here: "
-          "cmake --workflow --preset libcxx (libc++) and --preset windows-x86 (msvcrt, under Wine).")
+  message("  Each library's rows and runs are in its own build: cmake --workflow --preset default "
+          "(libstdc++), libcxx (libc++), windows-x86 (msvcrt, under Wine).")
 endif()
