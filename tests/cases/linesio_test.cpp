@@ -95,13 +95,17 @@ TEST_P(LinesioReply, PrintsOnlyTheLinesThatCameBack)
     harness::check(linesio.executable, GetParam(), linesio.path, lines);
 }
 
+// The first two lines, as the file gives them back and as they are printed.
 const std::string two_lines = "Orvi 45262\nKalde 45165\n";
+const std::string two_printed = harness::text(two_lines);
 const harness::Reply replies[] = {
     {.name = "OtherLines", .reply = "Mallory 1\nEve 2\nTrudy 3\n", .out = not_read},
-    {.name = "NumberDiffers", .reply = two_lines + "Dorvane 44501\n", .out = two_lines + not_read},
+    {.name = "NumberDiffers",
+     .reply = two_lines + "Dorvane 44501\n",
+     .out = two_printed + not_read},
     {.name = "LastLineEndMissing",
      .reply = two_lines + "Dorvane 44500",
-     .out = two_lines + not_read},
+     .out = two_printed + not_read},
     {.name = "MoreLines", .reply = lines + "Eve 2\n", .out = lines + not_read},
     {.name = "MoreBytes", .reply = lines + "\n", .out = lines + not_read},
     // The first row, then a NUL before the line end: a line that any buffer
@@ -135,7 +139,7 @@ TEST_P(LinesioEndlessLine, IsReadNoFurtherThanItsRow)
 const std::string endless(std::size_t{4} << 20, 'x');
 const harness::Reply endless_lines[] = {
     {.name = "First", .reply = endless, .out = not_read},
-    {.name = "Third", .reply = two_lines + endless, .out = two_lines + not_read},
+    {.name = "Third", .reply = two_lines + endless, .out = two_printed + not_read},
     {.name = "AfterTheLast", .reply = lines + endless, .out = lines + not_read},
 };
 

@@ -118,7 +118,7 @@ TEST_F(RecordFile, IsWordiosFileInTheRootOfDriveC)
 
 // The record file a FIFO, whose other end takes the record and gives back
 // other bytes: nothing of them is printed.
-class RecordioReply : public ::testing::TestWithParam<harness::Reply> {};
+class RecordioReply : public RecordFile, public ::testing::WithParamInterface<harness::Reply> {};
 
 TEST_P(RecordioReply, PrintsNothingOfIt)
 {

@@ -329,17 +329,18 @@ INSTANTIATE_TEST_SUITE_P(Sweep, Faults, ::testing::ValuesIn(harness::faults(word
 
 // The prompt is shown before the program waits for the word: a shell gives
 // the program its standard input through a pipe, and writes the word into it
-// only once the prompt stands in standard output (20 seconds at most);
-// "late" says it never did.
+// only once the prompt (its line, from the program's description) stands in
+// standard output (20 seconds at most); "late" says it never did.
 TEST(WordioPrompt, ShowsBeforeReading)
 {
     const harness::Prefix typist = {
         .words = [](const harness::Places& at) -> std::vector<std::string> {
-            return {
-                "sh", "-c",
-                R"({ i=0; until grep -q 'Enter a string' "$0" || [ $i -gt 2000 ]; do sleep 0.01;)"
-                R"( i=$((i + 1)); done; [ $i -gt 2000 ] && echo late; echo typed; } | "$@")",
-                at.out.string()};
+            const std::string script =
+                R"(p=$1; shift; { i=0; until grep -qF "$p" "$0" || [ $i -gt 2000 ]; do)"
+                R"( sleep 0.01; i=$((i + 1)); done; [ $i -gt 2000 ] && echo late; echo typed;)"
+                R"( } | "$@")";
+            return {"sh", "-c", script, at.out.string(),
+                    prompt.substr(0, prompt.find_first_of("\r\n"))};
         },
         .needs = harness::shell};
     const harness::Options options{.prefix = typist};

@@ -11,9 +11,13 @@
 
 #ifndef _WIN32
 #include <array>
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -53,41 +57,105 @@ Setup OtherEnd::at(fs::path path)
             if (::mkfifo(fifo_.c_str(), 0644) != 0) {
                 throw std::runtime_error("cannot make a FIFO at " + fifo_.string());
             }
-            thread_ = std::thread([this] {
-                // A program that is gone before it reads the reply must not end
-                // the test with SIGPIPE: here the write fails instead.
-                sigset_t pipe_signal;
-                sigemptyset(&pipe_signal);
-                sigaddset(&pipe_signal, SIGPIPE);
-                pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
-                // The descriptors are closed on exec, so that no program keeps
-                // an end of the FIFO open.
-                int fd = ::open(fifo_.c_str(), O_RDONLY | O_CLOEXEC);
-                std::array<char, 4096> buffer{};
-                for (ssize_t n = 0;
-                     fd >= 0 && (n = ::read(fd, buffer.data(), buffer.size())) > 0;) {
-                    taken_.append(buffer.data(), static_cast<std::size_t>(n));
+            // Wine opens a file without waiting for the other end, and a read
+            // that finds no writer meets the end at once: so under Wine this
+            // end holds the FIFO open, to read and to write, before the
+            // program starts, and learns of the program's close after writing
+            // from inotify, not from the end of what it wrote.
+            if constexpr (under_wine) {
+                closed_ = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+                taking_ = ::open(fifo_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+                holding_ = ::open(fifo_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+                if (closed_ < 0 || taking_ < 0 || holding_ < 0 ||
+                    ::inotify_add_watch(closed_, fifo_.c_str(), IN_CLOSE_WRITE) < 0) {
+                    throw std::runtime_error("cannot hold the FIFO at " + fifo_.string());
                 }
-                ::close(fd);
-                fd = ::open(fifo_.c_str(), O_WRONLY | O_CLOEXEC);
-                std::string_view rest = reply_;
-                for (ssize_t n = 0;
-                     fd >= 0 && !rest.empty() && (n = ::write(fd, rest.data(), rest.size())) > 0;) {
-                    rest.remove_prefix(static_cast<std::size_t>(n));
-                }
-                ::close(fd);
-                sent_ = reply_.size() - rest.size();
-                done_ = true;
-            });
+            }
+            thread_ = std::thread([this] { serve(); });
+            // Under Wine the program must not start before this end takes
+            // what it writes as it comes: else it could read its own bytes
+            // back, before this end has taken them.
+            while (under_wine && !taking_started_) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
         },
         unix_file);
+}
+
+void OtherEnd::serve()
+{
+    // A program that is gone before it reads the reply must not end the test
+    // with SIGPIPE: here the write fails instead.
+    sigset_t pipe_signal;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+    // The descriptors are closed on exec, so that no program keeps an end of
+    // the FIFO open.
+    std::array<char, 4096> buffer{};
+    int fd = -1;
+    if constexpr (under_wine) {
+        // What the program writes, taken as it comes, until it closes the
+        // file; then the reply, through the end held to write.
+        fd = taking_;
+        std::array<pollfd, 2> ends = {pollfd{.fd = fd, .events = POLLIN},
+                                      pollfd{.fd = closed_, .events = POLLIN}};
+        taking_started_ = true;
+        while (!stop_) {
+            ::poll(ends.data(), ends.size(), 100);
+            // All that the program wrote before its close is in the FIFO.
+            const bool closed = (ends[1].revents & POLLIN) != 0;
+            for (ssize_t n = 0; (n = ::read(fd, buffer.data(), buffer.size())) > 0;) {
+                taken_.append(buffer.data(), static_cast<std::size_t>(n));
+            }
+            if (closed) {
+                break;
+            }
+        }
+        ::close(fd);
+        fd = holding_;
+    } else {
+        // The open waits for the program's open to write; the read, for its
+        // close.
+        fd = ::open(fifo_.c_str(), O_RDONLY | O_CLOEXEC);
+        for (ssize_t n = 0; fd >= 0 && (n = ::read(fd, buffer.data(), buffer.size())) > 0;) {
+            taken_.append(buffer.data(), static_cast<std::size_t>(n));
+        }
+        ::close(fd);
+        fd = ::open(fifo_.c_str(), O_WRONLY | O_CLOEXEC);
+    }
+    std::string_view rest = reply_;
+    while (fd >= 0 && !rest.empty() && !stop_) {
+        const ssize_t n = ::write(fd, rest.data(), rest.size());
+        if (n > 0) {
+            rest.remove_prefix(static_cast<std::size_t>(n));
+        } else if (!under_wine || errno != EAGAIN) {
+            break;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    sent_ = reply_.size() - rest.size();
+    // The held end closes once the program has read all of the reply, so
+    // that its next read meets the end of the file.
+    if constexpr (under_wine) {
+        for (int left = 1; left > 0 && !stop_ && ::ioctl(fd, FIONREAD, &left) == 0;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    done_ = true;
 }
 
 std::string OtherEnd::finish()
 {
     // A program that did not open the file as many times as the other end
     // waits for leaves it blocked in an open: opening the FIFO for both
-    // reading and writing releases either end, as often as it takes.
+    // reading and writing releases either end, as often as it takes. A
+    // write end held open under Wine waits no longer either.
+    stop_ = true;
     while (thread_.joinable() && !done_) {
         const int fd = ::open(fifo_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -97,6 +165,10 @@ std::string OtherEnd::finish()
     }
     if (thread_.joinable()) {
         thread_.join();
+    }
+    if (closed_ >= 0) {
+        ::close(closed_);
+        closed_ = -1;
     }
     return taken_;
 }

@@ -1,7 +1,8 @@
 // A FIFO in the place of a program's file, with the test on its other end:
 // it takes all that the program writes into the file, until the program
 // closes it, and gives back a reply when the program opens the file again.
-// So the file gives back other bytes than were written into it. Unix only.
+// So the file gives back other bytes than were written into it. Linux only,
+// for the Linux programs and the Windows ones under Wine.
 #pragma once
 
 #include "harness/options.hpp"
@@ -38,16 +39,24 @@ class OtherEnd {
     }
 
   private:
+    void serve(); // the other end, in thread_
     std::string reply_;
     std::string taken_;
     std::size_t sent_ = 0;
     std::filesystem::path fifo_;
     std::thread thread_;
     std::atomic<bool> done_ = false;
+    std::atomic<bool> stop_ = false; // the program has ended
+    // Under Wine: inotify, for the program's close, and the FIFO's ends,
+    // held from the start.
+    int closed_ = -1;
+    int taking_ = -1;
+    int holding_ = -1;
+    std::atomic<bool> taking_started_ = false;
 };
 
 // A file that gives back reply, whatever was written into it, and what the
-// program must then print: a row of a table of such files. Unix only.
+// program must then print: a row of a table of such files.
 struct Reply {
     const char* name;  // the test's name
     std::string reply; // what the file gives back

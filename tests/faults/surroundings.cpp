@@ -68,6 +68,18 @@ const Surrounding table[] = {
      [](const Program& p) {
          return Expected{.out = line(p.open_failed), .status = 1, .file = ""};
      }},
+    // Another process lets the program create and write the file, but not
+    // open it again to read: the file stays as written, or, for wordio,
+    // whose one stream reads and writes, as its first step left it.
+    {"FileCannotBeOpenedAgainToRead",
+     [](const Program& p) {
+         return Options{.input = p.input, .setup = held_file_at(p.path, true)};
+     },
+     [](const Program& p) {
+         return Expected{.out = p.prompt + line(p.open_failed),
+                         .status = 1,
+                         .file = p.first_file.value_or(p.file)};
+     }},
     // Nothing comes back.
     {"FileDiscardsWrites", [](const Program& p) { return at_file(p, "/dev/null"); },
      [](const Program& p) { return failed(p, p.read_failed); }},

@@ -254,8 +254,10 @@ void sweep(const Program& program, const CallToFail& call)
                               << call.call << " on " << where
                               << " that strace sees (has the library moved to another call?)";
             } else if (!::testing::Test::HasFailure()) {
-                GTEST_SKIP() << program.executable.stem().string() << " makes no " << call.call
-                             << " on " << where;
+                skip("a call this build's programs do not make in their own process, swept in "
+                     "case a library starts to (runs where a library makes it)",
+                     program.executable.stem().string() + " makes no " + call.call + " on " +
+                         where);
             }
         }
         return;

@@ -11,7 +11,14 @@
 
 namespace harness {
 
-// One row of a program's table of cases.
+// One row of a program's table of cases. check() runs it in these steps:
+//   1. skipped, saying why, if the rule (cannot_run) says it cannot run here;
+//   2. a fresh scratch folder, which options.setup.make prepares;
+//   3. the program, run to its end with options' standard streams;
+//   4. options.setup.after, which undoes what make left (ends a holder,
+//      makes a read-only file writable again), however step 2 or 3 ended;
+//   5. the checks: standard output, standard error, status, and the file,
+//      as step 4 left it.
 struct Case {
     const char* name; // the test's name
     Options options;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -137,15 +138,25 @@ Setup full_file_system_at(fs::path path)
 
 Setup read_only_file_at(fs::path path, std::string file)
 {
-    return Setup(
-        [path = std::move(path), file = std::move(file)](const fs::path& dir) {
+    // On Windows its read-only attribute; made writable again once the
+    // program has ended, so that a later run (or the next row's) can remove
+    // it: on Windows the record file is the one C:\demo3.txt.
+    const auto made = std::make_shared<fs::path>();
+    constexpr fs::perms write =
+        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    Setup setup(
+        [path = std::move(path), file = std::move(file), made](const fs::path& dir) {
             write_file(dir / path, file);
-            fs::permissions(dir / path,
-                            fs::perms::owner_write | fs::perms::group_write |
-                                fs::perms::others_write,
-                            fs::perm_options::remove);
+            *made = dir / path;
+            fs::permissions(*made, write, fs::perm_options::remove);
         },
         binding_mode);
+    setup.after = [made] {
+        if (!made->empty()) {
+            fs::permissions(*made, fs::perms::owner_write, fs::perm_options::add);
+        }
+    };
+    return setup;
 }
 
 std::optional<std::string> cannot_run(const Options& options)
@@ -155,33 +166,43 @@ std::optional<std::string> cannot_run(const Options& options)
                            (options.in == In::directory ? directory_input : 0U) |
                            (options.out == Out::full ? failing_output : 0U);
     const Lack table[] = {
-        {unix_file, windows,
-         "a link to a Unix device or a FIFO in the place of a file, which Windows does not have"},
+        {unix_file, host_is_windows,
+         "a link to a Unix device or a FIFO in the place of a file, which Windows does not have "
+         "(runs on Linux, for the Windows programs under Wine too)"},
         {mount, !can_mount(),
          "mounts a small file system, which needs Linux, root and, in a container, the right "
-         "to mount"},
+         "to mount (runs as root where mounting is allowed)"},
         {binding_mode, !host_is_windows && root(),
-         "a file's mode does not bind root, whom these tests run as (and Wine, which runs as "
-         "the same user)"},
+         "a read-only file does not refuse root, whom these tests run as, under Wine too "
+         "(runs as any other user, and on Windows)"},
         {share_modes, !can_hold(),
-         "a file held open without sharing, which only Windows has, and which needs hold.exe "
-         "of the cross build"},
-        {case_sensitive, windows, "Windows matches names without regard to case"},
+         "a row for Windows alone: a file another process holds open with a Windows share "
+         "mode, through hold.exe of the cross build (runs in the windows-x86 build under Wine)"},
+        {case_sensitive, windows,
+         "Windows matches names without regard to case (runs on Linux, for the Linux programs)"},
         {failing_close, under_wine,
-         "Wine ends a handle in its server and does not report a failed close of its descriptor"},
-        {input_position, windows, "the position of a text input is not known exactly on Windows"},
-        {root_of_drive_c, !windows, "only on Windows is the record file in the root of drive C"},
+         "Wine ends a handle in its server and does not report a failed close of its "
+         "descriptor (runs for the Linux programs)"},
+        {input_position, windows,
+         "the position of a text input is not known exactly on Windows (runs for the Linux "
+         "programs)"},
+        {root_of_drive_c, !windows,
+         "a row for Windows alone: only there is the record file in the root of drive C (runs "
+         "on Windows and in the windows-x86 build under Wine)"},
         {trace, host_is_windows || !wrapper().empty(),
          "traces the program with strace, which needs Linux and cannot trace a program under "
-         "valgrind"},
+         "valgrind (runs in every Linux build but memcheck)"},
         {address_limit, windows || under_checker(),
          "limits the address space (setrlimit), which Windows does not have, and which the "
-         "sanitizers and valgrind need far more of"},
-        {shell, host_is_windows, "runs the program in a POSIX shell, which Windows does not have"},
-        {directory_input, windows,
-         "a directory as standard input, which Windows cannot give a program"},
+         "sanitizers and valgrind need far more of (runs for the Linux programs, unchecked)"},
+        {shell, host_is_windows,
+         "runs the program in a POSIX shell, which Windows does not have (runs on Linux)"},
+        {directory_input, host_is_windows,
+         "a directory as standard input, which Windows cannot give a program (runs on Linux, for "
+         "the Windows programs under Wine too)"},
         {failing_output, host_is_windows,
-         "standard output that refuses every write, which Windows has no device for"},
+         "standard output that refuses every write, which Windows has no device for (runs on "
+         "Linux, for the Windows programs under Wine too)"},
     };
     const auto* const lack =
         std::find_if(std::begin(table), std::end(table),

@@ -37,7 +37,7 @@ enum Need : unsigned {
     unix_file = 1U << 0,       // a link to a Unix device, or a FIFO, in the place of a file
     mount = 1U << 1,           // a small file system of its own, mounted: root, on Linux
     binding_mode = 1U << 2,    // a file's mode that binds the program: not root's, on Linux
-    share_modes = 1U << 3,     // a file another process holds open without sharing: Windows'
+    share_modes = 1U << 3,     // a file another process holds open with a share mode: Windows'
     case_sensitive = 1U << 4,  // names that differ in case name other files
     failing_close = 1U << 5,   // a failed close of a file that reaches the program
     input_position = 1U << 6,  // where the program left its standard input, known exactly
@@ -76,7 +76,8 @@ struct Setup {
     }
     Make make;
     unsigned needs = 0;
-    // Undoes what make left running, once the program has ended.
+    // Undoes what make left (a holder running, a file made read-only) once
+    // the program has ended, or make or the run threw: before the check.
     std::function<void()> after;
 };
 
@@ -90,9 +91,8 @@ Setup link_at(std::filesystem::path path, std::filesystem::path target);
 Setup full_file_system_at(std::filesystem::path path);
 // A file holding file, whose mode lets nobody write it.
 Setup read_only_file_at(std::filesystem::path path, std::string file);
-// A file that another Windows process holds open, sharing it with nobody,
-// for as long as the options that hold the setup live.
-Setup held_file_at(std::filesystem::path path);
+// A file that another Windows process holds open until the program has
+// ended: held_file_at, in runner.hpp, which starts it.
 
 struct Options {
     std::string input;
@@ -108,10 +108,11 @@ struct Options {
 };
 
 // The one rule for where a run can be made, from what its options ask and
-// need: why it cannot be made here, or nothing if it can. Its table, in
-// options.cpp, gives each thing a platform may lack, and why. run() refuses
-// such a run; a test skips it first with SKIP_WHERE_IT_CANNOT_RUN
-// (runner.hpp), which prints the reason.
+// need: why it cannot be made here, and what would run it, or nothing if it
+// can. Its table, in options.cpp, gives each thing a platform may lack: the
+// one statement of what each platform can do. run() refuses such a run; a
+// test skips it first with SKIP_WHERE_IT_CANNOT_RUN (runner.hpp), through
+// skip(), which prints the reason.
 std::optional<std::string> cannot_run(const Options& options);
 
 struct Result {

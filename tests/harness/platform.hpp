@@ -1,6 +1,9 @@
-// Every difference between the platforms that the tests know of, stated
-// once. Those of tracing, which Linux alone has, are in trace.hpp; the record
-// file's path, which repeats recordio's own choice, is in recordio_test.cpp.
+// Every difference between the platforms in what the programs do that the
+// tests know of, stated once, and the facts the rule's table is made of.
+// What each platform can run, and why not, is that one table (cannot_run,
+// options.cpp). Those of tracing, which Linux alone has, are in trace.hpp;
+// the record file's path, which repeats recordio's own choice, is in
+// recordio_test.cpp.
 #pragma once
 
 #include <string>

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -40,6 +41,13 @@ Scratch fresh_scratch()
     return scratch_at(base);
 }
 
+void undo(const Setup& setup)
+{
+    if (setup.after) {
+        setup.after();
+    }
+}
+
 Result collect(const Scratch& s, int status)
 {
     Result r;
@@ -62,30 +70,43 @@ Result run(const fs::path& program, const Options& options)
     if (const std::optional<std::string> why_not = cannot_run(options)) {
         throw std::logic_error("a run that cannot be made here: " + *why_not);
     }
-    if (options.setup.make) {
-        options.setup.make(s.work);
+    // Setup::after undoes what make did however the run ends, before the
+    // row's check: a file made read-only is writable again, a holder ended.
+    Result r;
+    try {
+        if (options.setup.make) {
+            options.setup.make(s.work);
+        }
+        write_file(s.in, options.input);
+        Process process(program, s, options, false);
+        r = collect(s, process.wait());
+    } catch (...) {
+        undo(options.setup);
+        throw;
     }
-    write_file(s.in, options.input);
-    Process process(program, s, options, false);
-    Result r = collect(s, process.wait());
-    if (options.setup.after) {
-        options.setup.after();
-    }
+    undo(options.setup);
     return r;
 }
 
-Setup held_file_at(fs::path path)
+void skip(std::string_view why, std::string_view detail)
+{
+    std::cout << "Skipped here: " << why << std::endl;
+    GTEST_SKIP() << (detail.empty() ? why : detail);
+}
+
+Setup held_file_at(fs::path path, bool sharing_writes)
 {
     // hold.exe in a folder of its own beside the program's, its standard
     // input a pipe that the test ends once the program has ended.
     auto holder = std::make_shared<std::unique_ptr<Process>>();
     Setup setup(
-        [path = std::move(path), holder](const fs::path& dir) {
+        [path = std::move(path), holder, sharing_writes](const fs::path& dir) {
             const Scratch h = scratch_at(dir.parent_path() / "holder");
             fs::create_directories(h.work);
-            *holder =
-                std::make_unique<Process>(hold_program(), h, Options{}, true,
-                                          std::vector<std::string>{"Z:" + (dir / path).string()});
+            *holder = std::make_unique<Process>(
+                hold_program(), h, Options{}, true,
+                sharing_writes ? std::vector<std::string>{"Z:" + (dir / path).string(), "writes"}
+                               : std::vector<std::string>{"Z:" + (dir / path).string()});
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
             while (read_file(h.out).value_or("") != text("held\n")) {
                 if (std::chrono::steady_clock::now() > until) {

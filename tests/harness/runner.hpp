@@ -6,6 +6,7 @@
 #include "harness/options.hpp"
 
 #include <filesystem>
+#include <string_view>
 
 namespace harness {
 
@@ -14,11 +15,24 @@ namespace harness {
 // Throws for options that cannot run here (cannot_run, options.hpp).
 Result run(const std::filesystem::path& program, const Options& options = {});
 
+// The one way a test is skipped: marks the current test skipped, and prints
+// why on a line of its own, "Skipped here: WHY", which the summary after a
+// ctest run gathers (skipped.cmake); detail, if any, says more in GoogleTest's
+// own message. The caller returns at once.
+void skip(std::string_view why, std::string_view detail = {});
+
+// A file that another Windows process holds open until the program has
+// ended (hold.exe, tests/windows/hold.cpp), sharing it with nobody, or with
+// writers alone: then the program may create and write it, but not open it
+// to read. Made with the runner's Process.
+Setup held_file_at(std::filesystem::path path, bool sharing_writes = false);
+
 } // namespace harness
 
 // In a test: skips it, with the reason, where a run with options cannot be
 // made (cannot_run, options.hpp).
 #define SKIP_WHERE_IT_CANNOT_RUN(options)                                                          \
     if (const auto why_not = ::harness::cannot_run(options)) {                                     \
-        GTEST_SKIP() << *why_not;                                                                  \
+        ::harness::skip(*why_not);                                                                 \
+        return;                                                                                    \
     }
