@@ -8,43 +8,28 @@ for LIBRARY. Fails, naming the row's line, where a row differs, is
 missing or is more; and if no table has LIBRARY's column.
   columns.py LIBRARY DOCUMENT PROGRAMS"""
 import os
+import re
 import subprocess
 import sys
 import tempfile
 
-from markdown_it import MarkdownIt
+import markdown
 
 LIBRARIES = {"libstdc++", "libc++", "msvcrt"}
-
-
-def text(inline):
-    return "".join(child.content for child in inline.children)
 
 
 def tables(path):
     """(program, rows) for each side-by-side table: rows as
     {library: [(line, first cell, cell)]}."""
-    tokens = MarkdownIt("commonmark").enable("table").parse(open(path, encoding="utf-8").read())
-    program = None
-    for i, token in enumerate(tokens):
-        if token.type == "inline" and tokens[i - 1].type == "paragraph_open":
-            spans = [child.content for child in token.children if child.type == "code_inline"]
-            program = spans[-1] if spans else None
-        if token.type != "table_open":
-            continue
-        rows, row = [], None
-        for inner in tokens[i + 1 :]:
-            if inner.type == "table_close":
-                break
-            if inner.type == "tr_open":
-                row = [inner.map[0] + 1]
-                rows.append(row)
-            if inner.type == "inline":
-                row.append(text(inner))
-        header = rows[0][2:]
+    for table in markdown.tables(markdown.Document(path)):
+        spans = re.findall(r"`([^`]+)`", table.label)
+        header = table.header[1:]
         if header and set(header) <= LIBRARIES:
-            columns = {library: [(r[0], r[1], r[column + 2]) for r in rows[1:]] for column, library in enumerate(header)}
-            yield program, columns
+            cells = [(line, [markdown.cell_text(c) for c in row]) for line, row in table.rows]
+            yield spans[-1] if spans else None, {
+                library: [(line, row[0], row[column + 1]) for line, row in cells]
+                for column, library in enumerate(header)
+            }
 
 
 def main(library, document, programs):

@@ -23,8 +23,3 @@ endforeach()
 add_test(NAME columns/streams.md COMMAND ${DEBIAN_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/documents/columns.py ${library}
                                          ${PROJECT_SOURCE_DIR}/docs/streams.md ${idioms})
 set_tests_properties(columns/streams.md PROPERTIES LABELS documents ${test_properties})
-# And docs/idioms.md shows each idiom as its file stands (idioms.py); the
-# rules' programs stand in docs/streams.md's tables.
-add_test(NAME programs/idioms.md COMMAND ${DEBIAN_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/documents/idioms.py
-                                         ${PROJECT_SOURCE_DIR}/docs/idioms.md ${PROJECT_SOURCE_DIR}/docs/idioms open-modes states)
-set_tests_properties(programs/idioms.md PROPERTIES LABELS documents)

@@ -7,6 +7,8 @@
   a comment after a quoted line is the code's comment on that line. Lines
   are compared without their indentation; a quoted line with no comment may
   leave out the code's.
+Every program of docs/idioms/ is shown once as a whole program, or is the
+program of a side-by-side table (columns.py), which shows its output.
 Prints each block or line that is not so, with the document's file and
 line, and fails; fails too if nothing is quoted.
 The documents: the readers' (markdown.py).
@@ -53,8 +55,13 @@ def quoted(doc, block, source_dir, findings):
 source_dir = sys.argv[1]
 findings = []
 count = programs = 0
+shown = []  # each whole program's file name, once a time it is shown
+tabled = set()  # the programs whose output a side-by-side table shows
 for document in markdown.readers(source_dir):
     doc = markdown.Document(document)
+    for table in markdown.tables(doc):
+        if set(table.header[1:]) & {"libstdc++", "libc++", "msvcrt"}:
+            tabled.update(re.findall(r"`([^`]+)`", table.label)[-1:])
     for block in markdown.blocks(doc):
         if block.kind != "cpp":
             continue
@@ -64,8 +71,14 @@ for document in markdown.readers(source_dir):
             if not os.path.isfile(path) or open(path, encoding="utf-8", newline="").read() != block.text:
                 findings.append(f"{doc.where(block.line)}: not the bytes of {path}")
             programs += 1
+            shown.append(whole.group(1))
         else:
             count += quoted(doc, block, source_dir, findings)
+
+idioms = os.path.join(source_dir, "docs", "idioms")
+for file in sorted(os.listdir(idioms)):
+    if file.endswith(".cpp") and file.removesuffix(".cpp") not in tabled and shown.count(file) != 1:
+        findings.append(f"{os.path.join(idioms, file)}: shown {shown.count(file)} times as a whole program")
 
 for finding in findings:
     print(finding)
