@@ -125,7 +125,8 @@ class LinesioEndlessLine : public ::testing::TestWithParam<harness::Reply> {};
 TEST_P(LinesioEndlessLine, IsReadNoFurtherThanItsRow)
 {
     harness::OtherEnd other_end(GetParam().reply);
-    const harness::Options options{.setup = other_end.at(linesio.path)};
+    const harness::Options options{.setup = other_end.at(linesio.path),
+                                   .prefix = other_end.prefix()};
     SKIP_WHERE_IT_CANNOT_RUN(options);
     const harness::Result r = harness::run(linesio.executable, options);
     EXPECT_EQ(other_end.finish(), lines);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -23,6 +24,7 @@
 #endif
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 namespace harness {
 
@@ -100,15 +102,30 @@ void OtherEnd::serve()
         fd = taking_;
         std::array<pollfd, 2> ends = {pollfd{.fd = fd, .events = POLLIN},
                                       pollfd{.fd = closed_, .events = POLLIN}};
+        // The program's first read of the file is held back (prefix()), so
+        // that it cannot read its own bytes back before this end has taken
+        // them. What it wrote is all here once it has closed the file and
+        // no more has come for a while: a close before it wrote anything
+        // (Wine may open the file for writing more than once as it creates
+        // or empties it) is not yet the close after its writes. A program
+        // that wrote nothing gets the reply half a second after its close.
+        std::optional<std::chrono::steady_clock::time_point> closed_at;
+        auto last = std::chrono::steady_clock::now();
         taking_started_ = true;
         while (!stop_) {
-            ::poll(ends.data(), ends.size(), 100);
-            // All that the program wrote before its close is in the FIFO.
-            const bool closed = (ends[1].revents & POLLIN) != 0;
+            ::poll(ends.data(), ends.size(), 20);
+            if ((ends[1].revents & POLLIN) != 0) {
+                std::array<char, 4096> events{};
+                while (::read(closed_, events.data(), events.size()) > 0) {
+                }
+                closed_at = closed_at.value_or(std::chrono::steady_clock::now());
+            }
             for (ssize_t n = 0; (n = ::read(fd, buffer.data(), buffer.size())) > 0;) {
                 taken_.append(buffer.data(), static_cast<std::size_t>(n));
+                last = std::chrono::steady_clock::now();
             }
-            if (closed) {
+            const auto now = std::chrono::steady_clock::now();
+            if (closed_at && (taken_.empty() ? now - *closed_at > 500ms : now - last > 150ms)) {
                 break;
             }
         }
@@ -175,6 +192,27 @@ std::string OtherEnd::finish()
 
 #endif
 
+std::optional<Prefix> OtherEnd::prefix() const
+{
+    if constexpr (!under_wine) {
+        return std::nullopt;
+    }
+    return Prefix{.words = [this](const Places& /*at*/) -> std::vector<std::string> {
+                      return {"strace",
+                              "-f",
+                              "-qqq",
+                              "-o",
+                              "/dev/null",
+                              "-P",
+                              fifo_.string(),
+                              "-e",
+                              "trace=read",
+                              "-e",
+                              "inject=read:delay_enter=1s:when=1"};
+                  },
+                  .needs = trace};
+}
+
 void PrintTo(const Reply& row, std::ostream* os)
 {
     *os << row.name;
@@ -184,7 +222,8 @@ void check(const fs::path& program, const Reply& row, const fs::path& path,
            const std::string& written)
 {
     OtherEnd other_end(row.reply);
-    const Options options{.input = row.input, .setup = other_end.at(path)};
+    const Options options{
+        .input = row.input, .setup = other_end.at(path), .prefix = other_end.prefix()};
     SKIP_WHERE_IT_CANNOT_RUN(options);
     const Result r = run(program, options);
     EXPECT_EQ(other_end.finish(), written);

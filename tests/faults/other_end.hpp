@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -28,6 +29,11 @@ class OtherEnd {
 
     // The setup that makes the FIFO at path and starts the other end.
     Setup at(std::filesystem::path path);
+    // What a run with it needs before the program: under Wine, whose opens
+    // do not wait for the other end, strace holding back the program's
+    // first read of the FIFO, so that this end takes what the program wrote
+    // before the program can read it back itself.
+    [[nodiscard]] std::optional<Prefix> prefix() const;
     // Once the program has ended: waits for the other end and returns what
     // the program wrote.
     std::string finish();
