@@ -84,6 +84,56 @@ Setup OtherEnd::at(fs::path path)
         unix_file);
 }
 
+int OtherEnd::take()
+{
+    // The open waits for the program's open to write; the read, for its
+    // close. Then the reply, through an open that waits for its open to read.
+    std::array<char, 4096> buffer{};
+    int fd = ::open(fifo_.c_str(), O_RDONLY | O_CLOEXEC);
+    for (ssize_t n = 0; fd >= 0 && (n = ::read(fd, buffer.data(), buffer.size())) > 0;) {
+        taken_.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return ::open(fifo_.c_str(), O_WRONLY | O_CLOEXEC);
+}
+
+int OtherEnd::take_held()
+{
+    // What the program writes, taken as it comes, until it closes the file;
+    // then the reply, through the end held to write. The program's first
+    // read of the file is held back (prefix()), so that it cannot read its
+    // own bytes back before this end has taken them. What it wrote is all
+    // here once it has closed the file and no more has come for a while: a
+    // close before it wrote anything (Wine may open the file for writing
+    // more than once as it creates or empties it) is not yet the close after
+    // its writes. A program that wrote nothing gets the reply half a second
+    // after its close.
+    std::array<char, 4096> buffer{};
+    std::array<pollfd, 2> ends = {pollfd{.fd = taking_, .events = POLLIN},
+                                  pollfd{.fd = closed_, .events = POLLIN}};
+    std::optional<std::chrono::steady_clock::time_point> closed_at;
+    auto last = std::chrono::steady_clock::now();
+    taking_started_ = true;
+    while (!stop_) {
+        ::poll(ends.data(), ends.size(), 20);
+        if ((ends[1].revents & POLLIN) != 0) {
+            while (::read(closed_, buffer.data(), buffer.size()) > 0) {
+            }
+            closed_at = closed_at.value_or(std::chrono::steady_clock::now());
+        }
+        for (ssize_t n = 0; (n = ::read(taking_, buffer.data(), buffer.size())) > 0;) {
+            taken_.append(buffer.data(), static_cast<std::size_t>(n));
+            last = std::chrono::steady_clock::now();
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (closed_at && (taken_.empty() ? now - *closed_at > 500ms : now - last > 150ms)) {
+            break;
+        }
+    }
+    ::close(taking_);
+    return holding_;
+}
+
 void OtherEnd::serve()
 {
     // A program that is gone before it reads the reply must not end the test
@@ -94,53 +144,7 @@ void OtherEnd::serve()
     pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
     // The descriptors are closed on exec, so that no program keeps an end of
     // the FIFO open.
-    std::array<char, 4096> buffer{};
-    int fd = -1;
-    if constexpr (under_wine) {
-        // What the program writes, taken as it comes, until it closes the
-        // file; then the reply, through the end held to write.
-        fd = taking_;
-        std::array<pollfd, 2> ends = {pollfd{.fd = fd, .events = POLLIN},
-                                      pollfd{.fd = closed_, .events = POLLIN}};
-        // The program's first read of the file is held back (prefix()), so
-        // that it cannot read its own bytes back before this end has taken
-        // them. What it wrote is all here once it has closed the file and
-        // no more has come for a while: a close before it wrote anything
-        // (Wine may open the file for writing more than once as it creates
-        // or empties it) is not yet the close after its writes. A program
-        // that wrote nothing gets the reply half a second after its close.
-        std::optional<std::chrono::steady_clock::time_point> closed_at;
-        auto last = std::chrono::steady_clock::now();
-        taking_started_ = true;
-        while (!stop_) {
-            ::poll(ends.data(), ends.size(), 20);
-            if ((ends[1].revents & POLLIN) != 0) {
-                std::array<char, 4096> events{};
-                while (::read(closed_, events.data(), events.size()) > 0) {
-                }
-                closed_at = closed_at.value_or(std::chrono::steady_clock::now());
-            }
-            for (ssize_t n = 0; (n = ::read(fd, buffer.data(), buffer.size())) > 0;) {
-                taken_.append(buffer.data(), static_cast<std::size_t>(n));
-                last = std::chrono::steady_clock::now();
-            }
-            const auto now = std::chrono::steady_clock::now();
-            if (closed_at && (taken_.empty() ? now - *closed_at > 500ms : now - last > 150ms)) {
-                break;
-            }
-        }
-        ::close(fd);
-        fd = holding_;
-    } else {
-        // The open waits for the program's open to write; the read, for its
-        // close.
-        fd = ::open(fifo_.c_str(), O_RDONLY | O_CLOEXEC);
-        for (ssize_t n = 0; fd >= 0 && (n = ::read(fd, buffer.data(), buffer.size())) > 0;) {
-            taken_.append(buffer.data(), static_cast<std::size_t>(n));
-        }
-        ::close(fd);
-        fd = ::open(fifo_.c_str(), O_WRONLY | O_CLOEXEC);
-    }
+    const int fd = under_wine ? take_held() : take();
     std::string_view rest = reply_;
     while (fd >= 0 && !rest.empty() && !stop_) {
         const ssize_t n = ::write(fd, rest.data(), rest.size());

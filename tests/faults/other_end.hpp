@@ -45,7 +45,9 @@ class OtherEnd {
     }
 
   private:
-    void serve(); // the other end, in thread_
+    void serve();    // the other end, in thread_
+    int take();      // what the program writes, on Linux; the end to reply through
+    int take_held(); // the same under Wine, through the ends held from the start
     std::string reply_;
     std::string taken_;
     std::size_t sent_ = 0;
