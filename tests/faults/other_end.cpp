@@ -24,7 +24,6 @@
 #endif
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 namespace harness {
 
@@ -126,7 +125,8 @@ int OtherEnd::take_held()
             last = std::chrono::steady_clock::now();
         }
         const auto now = std::chrono::steady_clock::now();
-        if (closed_at && (taken_.empty() ? now - *closed_at > 500ms : now - last > 150ms)) {
+        if (closed_at && (taken_.empty() ? now - *closed_at > std::chrono::milliseconds(500)
+                                         : now - last > std::chrono::milliseconds(150))) {
             break;
         }
     }
