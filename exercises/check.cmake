@@ -55,6 +55,7 @@ set(eol "\n")
 set(emulator)
 if(CMAKE_HOST_WIN32)
   set(eol "\r\n")
+  set(windows_programs TRUE)
 endif()
 
 if(DEFINED PROGRAM)
@@ -151,12 +152,16 @@ endfunction()
 #   GIVEN PATH TEXT "..."     a text file in the folder before the run
 #   GIVEN PATH BYTES FILE     a copy of FILE, beside the table
 #   GIVEN PATH FOLDER         a folder in that place
+#   GIVEN PATH LINK TARGET    a symbolic link to TARGET, a Linux device
+#   LINUX                     skipped for a Windows program, which does
+#                             not see Linux's devices
 #   OUTPUT "..."              what the last run prints
 #   STATUS N                  its exit status
 #   LEAVES PATH TEXT "..." | BYTES FILE | FOLDER | NOTHING
 #                             what is in that place afterwards
 set(total 0)
 set(failed 0)
+set(skipped 0)
 function(case title)
   math(EXPR number "${total} + 1")
   set(total
@@ -170,7 +175,16 @@ function(case title)
   set(expected_status 0)
   set(state none)
   foreach(word IN LISTS ARGN)
-    if(word MATCHES "^(RUN|RUNS|GIVEN|OUTPUT|STATUS|LEAVES)$")
+    if(word STREQUAL "LINUX")
+      if(windows_programs)
+        message("  ${number}. ${title}: skipped, since a Windows program does not see Linux's devices")
+        math(EXPR count "${skipped} + 1")
+        set(skipped
+            ${count}
+            PARENT_SCOPE)
+        return()
+      endif()
+    elseif(word MATCHES "^(RUN|RUNS|GIVEN|OUTPUT|STATUS|LEAVES)$")
       set(state ${word})
       if(word STREQUAL "GIVEN" OR word STREQUAL "LEAVES")
         list(APPEND ${word}_count x)
@@ -212,6 +226,10 @@ function(case title)
       file(COPY_FILE ${here}/${exercise}/${from} ${dir}/work/${path})
       file(SIZE ${here}/${exercise}/${from} size)
       string(APPEND before "    ${path}, a copy of exercises/${exercise}/${from} (${size} bytes)\n")
+    elseif(kind STREQUAL "LINK")
+      list(GET ${item} 2 target)
+      file(CREATE_LINK ${target} ${dir}/work/${path} SYMBOLIC)
+      string(APPEND before "    ${path}, a link to ${target}\n")
     else()
       file(MAKE_DIRECTORY ${dir}/work/${path})
       string(APPEND before "    ${path}, a folder\n")
@@ -304,9 +322,14 @@ function(case title)
 endfunction()
 
 include(${here}/${exercise}/cases.cmake)
+set(skips "")
+if(skipped GREATER 0)
+  math(EXPR total "${total} - ${skipped}")
+  set(skips ", and ${skipped} skipped here")
+endif()
 if(failed EQUAL 0)
-  message("Passed: all ${total} cases hold.")
+  message("Passed: all ${total} cases hold${skips}.")
 else()
   math(EXPR held "${total} - ${failed}")
-  message(FATAL_ERROR "Not passed: ${failed} of ${total} cases differ (${held} hold).")
+  message(FATAL_ERROR "Not passed: ${failed} of ${total} cases differ (${held} hold${skips}).")
 endif()

@@ -23,3 +23,8 @@ case("a folder named Test.txt"
      GIVEN Test.txt FOLDER
      OUTPUT "File not opened\n" STATUS 1
      LEAVES Test.txt FOLDER)
+case("Test.txt a link to /dev/null, which keeps nothing: the check sees it"
+     LINUX
+     RUN append
+     GIVEN Test.txt LINK /dev/null
+     OUTPUT "File not read\n" STATUS 1)

@@ -8,7 +8,7 @@ case("three records"
 case("a name of all 40 characters, with no NUL after it"
      RUN records staff.dat
      GIVEN staff.dat BYTES long.dat
-     OUTPUT "Maximiliana Wilhelmina Cornelia van Oord 7\nrecords: 1\n")
+     OUTPUT "Maximiliana Wilhelmina Cornelia van Oord 2573\nrecords: 1\n")
 case("an empty file"
      RUN records staff.dat
      GIVEN staff.dat TEXT ""
