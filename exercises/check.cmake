@@ -59,7 +59,7 @@ if(CMAKE_HOST_WIN32)
 endif()
 
 if(DEFINED PROGRAM)
-  set(program ${PROGRAM})
+  get_filename_component(program ${PROGRAM} ABSOLUTE)
   if(DEFINED BUILD AND EXISTS ${BUILD}/exercises/settings.cmake)
     include(${BUILD}/exercises/settings.cmake)
   endif()
