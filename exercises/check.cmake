@@ -75,11 +75,17 @@ else()
   if(NOT EXISTS ${mine})
     file(COPY_FILE ${here}/${exercise}/start.cpp ${mine})
     message("Your program is exercises/${exercise}/main.cpp, a copy of start.cpp: edit it there.")
-    execute_process(COMMAND ${CMAKE_COMMAND} ${build} OUTPUT_QUIET RESULT_VARIABLE status)
   endif()
   set(config_words)
   if(multi_config)
     set(config_words --config Release)
+  endif()
+  # A main.cpp the build has no target for yet gets one by a new configure,
+  # after which the whole build is brought up to date, so that what the
+  # configure renews (the try-it programs among them) is there again.
+  if(NOT EXISTS ${build}/exercises/${exercise}.target)
+    execute_process(COMMAND ${CMAKE_COMMAND} ${build} OUTPUT_QUIET)
+    execute_process(COMMAND ${CMAKE_COMMAND} --build ${build} ${config_words} OUTPUT_QUIET)
   endif()
   execute_process(COMMAND ${CMAKE_COMMAND} --build ${build} --target exercise-${name} ${config_words}
                   OUTPUT_VARIABLE built ERROR_VARIABLE built RESULT_VARIABLE status)
