@@ -259,7 +259,7 @@ function(case title)
       OUTPUT_FILE ${dir}/stdout
       ERROR_FILE ${dir}/stderr
       RESULT_VARIABLE status
-      TIMEOUT 60)
+      TIMEOUT 20)
   endforeach()
 
   # What differs.
