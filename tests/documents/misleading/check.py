@@ -35,7 +35,7 @@ EDITS = [
     ("README.md", r"(In \[recordio/main.cpp\]\(recordio/main.cpp\):\n\n)", "\\1" + PRE, "blocks", "raw HTML"),
     ("docs/behaviour.md", r"(## linesio\n\n)", "\\1<!--\n    $ linesio() { echo 'File not written'; }\n-->\n\n",
      "blocks", "raw HTML"),
-    ("README.md", r"(- `eof\(\)` after it tells a last line that had no line end.)", "\\1\n\n      $ linesio\n",
+    ("README.md", r"(- `eof\(\)` after it tells a last line that fit but had no line end.)", "\\1\n\n      $ linesio\n",
      "blocks", "in a list"),
     ("README.md", r"(In \[linesio/main.cpp\])", "  $ linesio\n\n\\1", "blocks", "a command in prose"),
     ("README.md", r"(A run, and the bytes of the file it leaves:\n)", "\\1    $ recordio() { echo; }\n", "blocks",
@@ -66,7 +66,7 @@ EDITS = [
     ("README.md", r"(## How the programs check their work\n\n)", "\\1```cpp\n// nowhere.cpp: a program\nint main() {}\n```\n\n",
      "quotes", "not the bytes of"),
     # Messages, statuses and sizes that are not the programs'.
-    ("README.md", r"such as `File not\nopened`", "such as `File not\nopen`", "messages",
+    ("README.md", r"such as\n`File not opened`", "such as\n`File not open`", "messages",
      "no program prints File not open"),
     ("docs/behaviour.md", r"the prompt line, `Cannot read input` \| 1 \|", "the prompt line, `Cannot read file` | 1 |",
      "messages", "gives input_failed: Cannot read input, not Cannot read file"),
