@@ -10,6 +10,8 @@ Every documents' check reads the documents through this module alone.
   spans(doc)       each code span of the prose: (line, text); with
                    sections=True, (line, text, its "## " heading's text)
   path_line(doc)   the line that puts a build folder on the PATH
+  notices(doc)     each item of a list led by "What to notice:": (line, its
+                   prose without code spans, its "## " heading's text)
 """
 import glob
 import os
@@ -216,3 +218,18 @@ def path_line(doc):
     if len(found) > 1:
         raise ValueError(f"{doc.where(found[1][0])}: a second line that sets the PATH")
     return found[0] if found else None
+
+
+def notices(doc):
+    found = []
+    level = None  # the level of the list being read, if it is led so
+    for token, section, label in _walk(doc):
+        if token.type == "bullet_list_open" and level is None and label.strip() == "What to notice:":
+            level = token.level
+        elif token.type == "bullet_list_close" and token.level == level:
+            level = None
+        elif level is not None and token.type == "inline":
+            prose = "".join(c.content if c.type == "text" else " " if c.type == "softbreak" else ""
+                            for c in token.children or [])
+            found.append((token.map[0] + 1, prose, section))
+    return found

@@ -14,6 +14,9 @@ and every copy is checked against it (programs.py reads the sources):
   message's, so that a row cannot give a read-only file a failed write;
 - the record's table (a "width" column) gives each field the offset and the
   width that recordio/main.cpp asserts, and the record the size it asserts;
+- every figure of a "What to notice" list (a number in its prose: a count
+  of bytes, a status, a byte's value) stands in a run or a table of its
+  section, so that no size is stated that nothing shows;
 - any other code span of a Markdown document, and any quoted text of the
   Windows package's README.txt, of a message's form (the first word of a
   message, then another word: `Cannot get input`) is a program's message or
@@ -147,6 +150,20 @@ for document in documents:
     for line, text in markdown.spans(doc):
         if line not in in_tables and looks_like_message(text) and text not in known:
             findings.append(f"{doc.where(line)}: no program prints {text}")
+for document in markdown.readers(source_dir):
+    doc = markdown.Document(document)
+    shown = {}  # each section's runs and tables, as text
+    for block in markdown.blocks(doc):
+        if block.kind == "transcript":
+            shown[block.section] = shown.get(block.section, "") + block.text
+    for table in markdown.tables(doc):
+        cells = " ".join(markdown.cell_text(c) for _, row in table.rows for c in row)
+        shown[table.section] = shown.get(table.section, "") + " " + cells
+    for line, prose, section in markdown.notices(doc):
+        for figure in re.findall(r"(?<![\w.])\d+(?:\.\d+)?(?![\w.])", prose):
+            if not re.search(r"(?<![\w.])%s(?![\w.])" % re.escape(figure), shown.get(section, "")):
+                findings.append(f"{doc.where(line)}: {figure}, which no run or table of its section shows: "
+                                f"{' '.join(prose.split())}")
 for path in texts:
     for number, line in enumerate(open(path, encoding="utf-8"), 1):
         for text in re.findall(r'"([^"]+)"', line):

@@ -125,6 +125,11 @@ EDITS = [
      "gives open_failed: <linesio.open_failed>, not <linesio.read_failed>"),
     ("docs/behaviour.md", r"\| 137 \(killed\) \|", "| 139 (killed) |", "messages", "status 139 (killed)"),
     ("docs/behaviour.md", r"\| 40 \| 4 \| signed", "| 40 | 8 | signed", "messages", "the record is 44 bytes"),
+    # A figure that no run or table of its section shows.
+    ("README.md", r"stored as CR LF, as", "stored as CR LF, `Test.txt` 40 bytes, as", "messages",
+     "40, which no run or table of its section shows"),
+    ("docs/idioms.md", r"the whole array, 24 bytes,", "the whole array, 28 bytes,", "messages",
+     "28, which no run or table of its section shows"),
     ("HACKING.md", r"`<wordio.write_failed>`", "`<wordio.write_failed~>`", "messages",
      "no program prints <wordio.write_failed~>"),
     ("docs/README.txt", r'"<wordio.open_failed>"', '"<wordio.open_failed~>"', "messages",
