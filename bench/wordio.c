@@ -58,6 +58,7 @@ int main(void)
     if (ferror(stdin)) {
         puts("Cannot read input");
         fflush(stdout);
+        free(str);
         return 1;
     }
 
@@ -66,6 +67,7 @@ int main(void)
     if (file == NULL) {
         puts("Cannot open file");
         fflush(stdout);
+        free(str);
         return 1;
     }
 
@@ -76,6 +78,7 @@ int main(void)
     if (fseek(file, 0, SEEK_SET) != 0 || ferror(file)) {
         puts("Cannot write file");
         fflush(stdout);
+        free(str);
         return 1;
     }
 
@@ -89,6 +92,7 @@ int main(void)
     if (echoed != len || fgetc(file) != EOF || ferror(file)) {
         printf("%sCannot read file\n", echoed > 0 ? "\n" : "");
         fflush(stdout);
+        free(str);
         return 1;
     }
 

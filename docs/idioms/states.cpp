@@ -24,7 +24,8 @@ int main()
     const char* lines[][2] = {{R"(getline(buffer, 4) on "ab\n")", "ab\n"},
                               {R"(getline(buffer, 4) on "abc\n")", "abc\n"},
                               {R"(getline(buffer, 4) on "abcd\n")", "abcd\n"},
-                              {R"(getline(buffer, 4) on "abc")", "abc"}};
+                              {R"(getline(buffer, 4) on "abc")", "abc"},
+                              {R"(getline(buffer, 4) on "abcd")", "abcd"}};
     for (const auto& [row, text] : lines) {
         std::ifstream in = reader(text);
         in.getline(buffer, sizeof buffer);
@@ -40,7 +41,9 @@ int main()
     }
     const char* words[][2] = {{R"(>> int on "x\n")", "x\n"},
                               {R"(>> int on "99999999999\n")", "99999999999\n"},
-                              {R"(>> int on "12")", "12"}};
+                              {R"(>> int on "12")", "12"},
+                              {R"(>> int on "+")", "+"},
+                              {R"(>> int on "99999999999")", "99999999999"}};
     for (const auto& [row, text] : words) {
         std::ifstream in = reader(text);
         int number = -1;

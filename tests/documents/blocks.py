@@ -15,7 +15,14 @@ the line, on:
 - a line that renders as nothing (a link reference definition) and raw HTML
   (a comment, a <pre>): what the reader does not see is not checked;
 - a command ("$ ") in prose, where nothing runs it;
-- a link to a file that is not there, or to a heading it does not have;
+- a link to a file that is not there, or to a heading it does not have, and
+  a link whose text names a file (`streams.md`) to another file;
+- a transcript's label (the paragraph before it) that names a library or a
+  build (NAMES) other than those whose builds run it: "With LIBRARY" leads
+  a run of that library's build alone, any other a run of every Linux
+  build, which such a label names both of or as Linux; and a transcript
+  that no build runs (markdown.run_by: one for msvcrt in README.md, any in
+  a contributors' document);
 - a document with transcripts and no PATH line, or the other way round.
 The documents are markdown.py's: the readers' (README.md, docs/*.md) and
 the contributors', which may show commands in fences of sh that no test
@@ -33,6 +40,27 @@ WINDOWS = {"bat", "cmd", "powershell"}
 WORKFLOW = "cmake --workflow --preset default"
 
 
+# The words of a label that name a library's build, and that library.
+NAMES = [
+    (r"libstdc\+\+|`default`|`dev`|`clang`", {"libstdc++"}),
+    (r"libc\+\+|`libcxx`", {"libc++"}),
+    (r"msvcrt|MinGW|Wine|Windows|`windows-x86`", {"msvcrt"}),
+    (r"Linux", markdown.LINUX),
+]
+# Link text that names a file.
+FILE_NAME = re.compile(r"[\w./-]+\.(?:md|cpp|hpp|txt|py|cmake|json)")
+
+
+def named_builds(label):
+    """The libraries a label names, each with the words that name it."""
+    found = {}
+    for pattern, libraries in NAMES:
+        for word in re.findall(pattern, label):
+            for library in libraries:
+                found.setdefault(library, word)
+    return found
+
+
 def slug(text):
     """A heading's anchor, as the code host makes it."""
     return re.sub(r"[^\w\- ]", "", text.lower()).replace(" ", "-")
@@ -46,7 +74,7 @@ def anchors(path, cache={}):
     return cache[path]
 
 
-def check(path, contributors):
+def check(path, contributors, source_dir):
     doc = markdown.Document(path)
     findings = []
 
@@ -58,9 +86,23 @@ def check(path, contributors):
     except ValueError as error:
         return [str(error)]
     transcripts = 0
+    run_by = markdown.run_by(source_dir, path)
     for block in markdown.blocks(doc):
         if block.kind == "transcript":
             transcripts += 1
+            runs = block.runs_in()
+            named = named_builds(block.label)
+            extra = sorted({named[library] for library in set(named) - runs})
+            if extra:
+                fail(block.line, f"a run whose label names {', '.join(extra)}, but which only the build of "
+                                 f"{' and '.join(sorted(runs))} runs (\"With LIBRARY\" leads a run of that "
+                                 f"library's build alone, any other label a run of every Linux build)")
+            elif named and set(named) != runs:
+                fail(block.line, f"a run of the builds of {' and '.join(sorted(runs))} whose label names "
+                                 f"{', '.join(sorted(set(named.values())))} alone")
+            if not runs & run_by:
+                fail(block.line, f"a run that no build runs (this document's runs: "
+                                 f"{', '.join(sorted(run_by)) or 'none'})")
             if block.nested:
                 fail(block.line, "a transcript in a list or a blockquote, which cram does not run")
             elif not block.text.startswith("$ "):
@@ -95,13 +137,18 @@ def check(path, contributors):
             for offset, text in enumerate(token.content.split("\n")):
                 if text.lstrip().startswith("$ "):
                     fail(token.map[0] + 1 + offset, "a command in prose, which is not run")
-            for child in token.children or []:
+            children = token.children or []
+            for at, child in enumerate(children):
                 if child.type == "link_open":
                     target = child.attrs.get("href", "")
                     if re.match(r"^\w+:", target):
                         continue
                     file, _, anchor = target.partition("#")
                     file = os.path.normpath(os.path.join(os.path.dirname(path), file)) if file else path
+                    end = next(i for i in range(at, len(children)) if children[i].type == "link_close")
+                    text = "".join(c.content for c in children[at + 1:end])
+                    if FILE_NAME.fullmatch(text) and not os.path.abspath(file).endswith(os.sep + os.path.normpath(text)):
+                        fail(token.map[0] + 1, f"a link whose text names {text}, to {target}")
                     if not os.path.exists(file):
                         fail(token.map[0] + 1, f"a link to {target}, which is not there")
                     elif anchor and file.endswith(".md") and anchor not in anchors(file):
@@ -117,7 +164,7 @@ source_dir = sys.argv[1]
 contributors = markdown.contributors(source_dir)
 failed = False
 for document in markdown.readers(source_dir) + contributors:
-    findings = check(document, contributors)
+    findings = check(document, contributors, source_dir)
     for finding in findings:
         print(finding)
     failed = failed or bool(findings)

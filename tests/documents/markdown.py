@@ -7,8 +7,11 @@ Every documents' check reads the documents through this module alone.
   unrendered(doc)  each line that shows nothing: a link reference definition
   html(doc)        each HTML block or inline tag, comments included
   tables(doc)      each table: its header and rows of cells, as they render
-  spans(doc)       each code span of the prose: (line, text)
+  spans(doc)       each code span of the prose: (line, text); with
+                   sections=True, (line, text, its "## " heading's text)
   path_line(doc)   the line that puts a build folder on the PATH
+  notices(doc)     each item of a list led by "What to notice:": (line, its
+                   prose without code spans, its "## " heading's text)
 """
 import glob
 import os
@@ -33,6 +36,20 @@ def contributors(source_dir):
     return [os.path.join(source_dir, n) for n in CONTRIBUTORS]
 
 
+# The libraries whose builds run a document's transcripts, as
+# tests/CMakeLists.txt runs them: the Linux builds README.md and docs/*.md,
+# the cross build (msvcrt, under Wine) the docs/*.md with runs of its own;
+# none a contributors' document's.
+LINUX = frozenset({"libstdc++", "libc++"})
+
+
+def run_by(source_dir, path):
+    name = os.path.relpath(path, source_dir)
+    if name in CONTRIBUTORS:
+        return frozenset()
+    return LINUX if name == "README.md" else LINUX | {"msvcrt"}
+
+
 PARSER = MarkdownIt("commonmark").enable("table")
 # The line, run from the project's folder, that puts one of the default
 # build's folders first on the PATH: build/default/FOLDER.
@@ -54,6 +71,11 @@ class Block:
         """The library whose build runs it: its label's "With LIBRARY", or None."""
         match = re.match(r"With (libstdc\+\+|libc\+\+|msvcrt)(?![\w+])", self.label)
         return match.group(1) if match else None
+
+    def runs_in(self):
+        """The libraries whose builds run it, where its document runs: its
+        label's library, or every Linux build's."""
+        return frozenset({self.library()}) if self.library() else LINUX
 
 
 @dataclass
@@ -144,13 +166,13 @@ def _children(inline):
         yield child, inline.map[0] + 1 + inline.content.count("\n", 0, at)
 
 
-def spans(doc):
+def spans(doc, sections=False):
     found = []
-    for token in doc.tokens:
+    for token, section, _ in _walk(doc):
         if token.type == "inline":
             for child, line in _children(token):
                 if child.type == "code_inline":
-                    found.append((line, child.content))
+                    found.append((line, child.content, section) if sections else (line, child.content))
     return found
 
 
@@ -196,3 +218,18 @@ def path_line(doc):
     if len(found) > 1:
         raise ValueError(f"{doc.where(found[1][0])}: a second line that sets the PATH")
     return found[0] if found else None
+
+
+def notices(doc):
+    found = []
+    level = None  # the level of the list being read, if it is led so
+    for token, section, label in _walk(doc):
+        if token.type == "bullet_list_open" and level is None and label.strip() == "What to notice:":
+            level = token.level
+        elif token.type == "bullet_list_close" and token.level == level:
+            level = None
+        elif level is not None and token.type == "inline":
+            prose = "".join(c.content if c.type == "text" else " " if c.type == "softbreak" else ""
+                            for c in token.children or [])
+            found.append((token.map[0] + 1, prose, section))
+    return found

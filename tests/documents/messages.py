@@ -1,22 +1,26 @@
 #!/usr/bin/env python3
 """Each message has one source, the main.cpp of the program that prints it,
-and every copy is checked against it:
+and every copy is checked against it (programs.py reads the sources):
 - a program's messages are the texts it prints with std::cout just before
   it returns 1 (its steps' early returns);
 - its description in tests/harness/programs.cpp names the same messages;
-- a table whose first column is "message" (the README's) pairs each message
-  with the programs that print it, and holds every program's every message;
 - a table with an "exit status" column, under a program's "## " heading
   (docs/behaviour.md's situations), names only that program's messages, and
   all of them; a row that names a message ends in the status the program
   returns after it, a row that is "as a normal run" in 0, and any other in a
   status the program returns other than 0, or 137 "(killed)"; and a row's
   message is the one the program's description gives for what failed
-  there (CAUSES: the words of its situation);
+  there: every situation its first cell names (CAUSES) is one of that
+  message's, so that a row cannot give a read-only file a failed write;
 - the record's table (a "width" column) gives each field the offset and the
   width that recordio/main.cpp asserts, and the record the size it asserts;
+- every figure of a "What to notice" list (a number in its prose: a count
+  of bytes, a status, a byte's value) stands in a run or a table of its
+  section, so that no size is stated that nothing shows;
 - any other code span of a Markdown document, and any quoted text of the
-  Windows package's README.txt, that starts as a message does is one.
+  Windows package's README.txt, of a message's form (the first word of a
+  message, then another word: `Cannot get input`) is a program's message or
+  one of docs/idioms/'s programs'.
 The documents: markdown.py's, CHANGELOG.md and docs/README.txt. Prints
 each copy that is not so, with its file and line, and fails.
   messages.py SOURCE_DIR"""
@@ -25,41 +29,16 @@ import re
 import sys
 
 import markdown
+import programs
+from programs import PROGRAMS
 
-PROGRAMS = ("linesio", "wordio", "recordio")
-
-
-def program_messages(path):
-    """The messages of a main.cpp, each with the status returned after it,
-    and every status its main returns."""
-    lines = [line.strip() for line in open(path, encoding="utf-8")]
-    messages = {}
-    for i, line in enumerate(lines):
-        literal = re.search(r'std::cout <<.*"([^"\\]+)" << std::endl;$', line)
-        returned = re.match(r"return (\d+);$", lines[i + 1]) if i + 1 < len(lines) else None
-        if literal and returned and not line.startswith("if"):
-            messages[literal.group(1)] = int(returned.group(1))
-    statuses = {int(s) for line in lines for s in re.findall(r"(?:return|\?|:) (\d+)\b(?=[;: ])", line)
-                if line.startswith("return")}
-    return messages, statuses
-
-
-def described(path):
-    """The messages each program's description in programs.cpp names, by
-    its field: {"open_failed": "File not opened", ...}."""
-    text = open(path, encoding="utf-8").read()
-    found = {}
-    for name, body in re.findall(r"const Program& (\w+)\(\)\n\{(.*?)\n\}", text, re.S):
-        found[name] = dict(re.findall(r'\.(\w+_failed) = "([^"]+)"', body))
-    return found
-
-
-# What a situation's words say failed, first match first, and the field of
-# the description that holds its message.
+# What a situation's words say failed, and the field of the description
+# that holds its message: the words of the situations, and those of the
+# surroundings that the tests give them.
 CAUSES = [
     (r"standard input", "input_failed"),
-    (r"created|emptied|opened", "open_failed"),
-    (r"written|closed|moved back", "write_failed"),
+    (r"created|emptied|opened|read-only|not writable|directory of that name|no drive C", "open_failed"),
+    (r"written|cannot be closed|moved back|full disk", "write_failed"),
     (r"read error|gives back", "read_failed"),
 ]
 
@@ -75,41 +54,24 @@ texts = [os.path.join(source_dir, "docs", "README.txt")]
 findings = []
 messages, statuses = {}, {}
 for program in PROGRAMS:
-    messages[program], statuses[program] = program_messages(os.path.join(source_dir, program, "main.cpp"))
+    messages[program], statuses[program] = programs.messages(os.path.join(source_dir, program, "main.cpp"))
 every = {m for program in PROGRAMS for m in messages[program]}
+known = every | programs.idioms(source_dir)
 openings = {" ".join(m.split()[:2]) for m in every}
+FORM = re.compile(r"(?:%s) \w" % "|".join(sorted({re.escape(m.split()[0]) for m in every})))
 
 
 def looks_like_message(text):
-    return " ".join(text.split()[:2]) in openings
+    return bool(FORM.match(text))
 
 
-descriptor = os.path.join(source_dir, "tests", "harness", "programs.cpp")
-descriptions = described(descriptor)
+descriptor = programs.descriptor(source_dir)
+descriptions = programs.described(source_dir)
 for program, fields in descriptions.items():
     names = set(fields.values())
     if names != set(messages[program]):
         findings.append(f"{descriptor}: {program}() names {sorted(names)}, "
                         f"{program}/main.cpp prints {sorted(messages[program])}")
-
-
-def message_table(doc, table):
-    seen = set()
-    for line, cells in table.rows:
-        message = None
-        for text in spans_of(cells[0]):
-            if text in PROGRAMS:
-                if message is None or message not in messages[text]:
-                    findings.append(f"{doc.where(line)}: {text} does not print {message}")
-                seen.add((text, message))
-            elif text in every:
-                message = text
-            else:
-                findings.append(f"{doc.where(line)}: no program prints {text}")
-    for program in PROGRAMS:
-        for message in messages[program]:
-            if (program, message) not in seen:
-                findings.append(f"{doc.where(table.line)}: no row says that {program} prints {message}")
 
 
 def situation_table(doc, table):
@@ -129,11 +91,11 @@ def situation_table(doc, table):
                 findings.append(f"{doc.where(line)}: {program} does not print {text}")
             seen.add(text)
         situation = markdown.cell_text(cells[0])
-        field = next((f for pattern, f in CAUSES if re.search(pattern, situation)), None)
-        expected = descriptions.get(program, {}).get(field)
-        if named and named != [expected]:
+        fields = sorted({f for pattern, f in CAUSES if re.search(pattern, situation)})
+        given = ", ".join(f"{f}: {descriptions.get(program, {}).get(f)}" for f in fields) or "no message"
+        if named and (len(fields) != 1 or named != [descriptions.get(program, {}).get(fields[0])]):
             findings.append(f"{doc.where(line)}: where {situation!r}, {program}'s description in programs.cpp "
-                            f"gives {field}: {expected}, not {', '.join(named)}")
+                            f"gives {given}, not {', '.join(named)}")
         status = re.fullmatch(r"(\d+)( \(killed\))?", markdown.cell_text(cells[column]))
         if not status:
             findings.append(f"{doc.where(line)}: not an exit status: {markdown.cell_text(cells[column])}")
@@ -179,19 +141,33 @@ for document in documents:
     doc = markdown.Document(document)
     in_tables = set()
     for table in markdown.tables(doc):
-        kind = (message_table if table.header[:1] == ["message"] else situation_table
-                if "exit status" in table.header else record_table if "width" in table.header else None)
+        kind = (situation_table if "exit status" in table.header else
+                record_table if "width" in table.header else None)
         if kind:
             kind(doc, table)
             tables += 1
             in_tables.update(line for line, _ in table.rows)
     for line, text in markdown.spans(doc):
-        if line not in in_tables and looks_like_message(text) and text not in every:
+        if line not in in_tables and looks_like_message(text) and text not in known:
             findings.append(f"{doc.where(line)}: no program prints {text}")
+for document in markdown.readers(source_dir):
+    doc = markdown.Document(document)
+    shown = {}  # each section's runs and tables, as text
+    for block in markdown.blocks(doc):
+        if block.kind == "transcript":
+            shown[block.section] = shown.get(block.section, "") + block.text
+    for table in markdown.tables(doc):
+        cells = " ".join(markdown.cell_text(c) for _, row in table.rows for c in row)
+        shown[table.section] = shown.get(table.section, "") + " " + cells
+    for line, prose, section in markdown.notices(doc):
+        for figure in re.findall(r"(?<![\w.])\d+(?:\.\d+)?(?![\w.])", prose):
+            if not re.search(r"(?<![\w.])%s(?![\w.])" % re.escape(figure), shown.get(section, "")):
+                findings.append(f"{doc.where(line)}: {figure}, which no run or table of its section shows: "
+                                f"{' '.join(prose.split())}")
 for path in texts:
     for number, line in enumerate(open(path, encoding="utf-8"), 1):
         for text in re.findall(r'"([^"]+)"', line):
-            if looks_like_message(text) and text not in every:
+            if looks_like_message(text) and text not in known:
                 findings.append(f"{path}:{number}: no program prints {text}")
 
 for finding in findings:

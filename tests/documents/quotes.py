@@ -7,6 +7,10 @@
   a comment after a quoted line is the code's comment on that line. Lines
   are compared without their indentation; a quoted line with no comment may
   leave out the code's.
+A section's code spans that name code of its program (a call, a brace, an
+operator `<<` or `>>`, a character: `seekg(0)`) and that its main.cpp holds
+are in the section's quoted lines too, so that a line the prose speaks of
+cannot go missing from the excerpt.
 Every program of docs/idioms/ is shown once as a whole program, or is the
 program of a side-by-side table (columns.py), which shows its output.
 Prints each block or line that is not so, with the document's file and
@@ -52,6 +56,23 @@ def quoted(doc, block, source_dir, findings):
     return len(rows)
 
 
+# A code span that names code, not a word: a call, a brace, an operator.
+CODE = re.compile(r"[({']|<<|>>")
+
+
+def named_lines(doc, excerpts, source_dir, findings):
+    """Each code span of a section with quoted lines that names a line of
+    its program's code is in those lines."""
+    for line, text, section in markdown.spans(doc, sections=True):
+        program = section.split(maxsplit=1)[0].rstrip(":") if section else ""
+        if section not in excerpts or not CODE.search(text):
+            continue
+        code = [split(c)[0] for c in open(os.path.join(source_dir, program, "main.cpp"), encoding="utf-8")]
+        if any(text in c for c in code) and text not in excerpts[section]:
+            findings.append(f"{doc.where(line)}: the prose names `{text}` of {program}/main.cpp, "
+                            f"which its excerpt does not hold")
+
+
 source_dir = sys.argv[1]
 findings = []
 count = programs = 0
@@ -59,6 +80,7 @@ shown = []  # each whole program's file name, once a time it is shown
 tabled = set()  # the programs whose output a side-by-side table shows
 for document in markdown.readers(source_dir):
     doc = markdown.Document(document)
+    excerpts = {}  # a section's quoted lines, by its heading
     for table in markdown.tables(doc):
         if set(table.header[1:]) & {"libstdc++", "libc++", "msvcrt"}:
             tabled.update(re.findall(r"`([^`]+)`", table.label)[-1:])
@@ -73,7 +95,11 @@ for document in markdown.readers(source_dir):
             programs += 1
             shown.append(whole.group(1))
         else:
-            count += quoted(doc, block, source_dir, findings)
+            lines = quoted(doc, block, source_dir, findings)
+            count += lines
+            if lines:
+                excerpts[block.section] = excerpts.get(block.section, "") + block.text
+    named_lines(doc, excerpts, source_dir, findings)
 
 idioms = os.path.join(source_dir, "docs", "idioms")
 for file in sorted(os.listdir(idioms)):
