@@ -32,8 +32,8 @@ int main(int argc, char* argv[])
     }
 
     // 4. Back to the start. The first pass ended at the end of the file,
-    //    which set eofbit and failbit; a stream with failbit set does nothing,
-    //    seekg included, until clear() resets its state.
+    //    which set eofbit and failbit. While failbit is set, seekg only clears
+    //    eofbit and does not move, until clear() resets the state.
     in.clear();
     in.seekg(0);
 

@@ -30,8 +30,10 @@ int main(int argc, char* argv[])
         out.put(ch);
     }
 
-    // 4. The read must have stopped at the end of the file, and the close,
-    //    which writes out what the stream still holds, must succeed.
+    // 4. The read must have stopped at the end of the file, not at a read
+    //    error (which libc++ reports as the end of the file for some, such
+    //    as a folder's), and the close, which writes out what the stream
+    //    still holds, must succeed.
     if (in.bad()) {
         std::cout << "Cannot read file" << std::endl;
         return 1;
