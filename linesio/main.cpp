@@ -33,15 +33,16 @@ int main()
         out << name << number << std::endl;
     }
 
-    // 4. Close the file. A line that could not be written (a full disk, say)
-    //    has left the stream failed. Then note the file's size, for step 9.
+    // 4. Note how far the stream has written, the file's size as this
+    //    program made it, for step 9 (-1 where it cannot tell: a FIFO). Then
+    //    close the file. A line that could not be written (a full disk, say)
+    //    has left the stream failed.
+    const std::streamoff written = out.tellp();
     out.close();
     if (out.fail()) {
         std::cout << "File not written" << std::endl;
         return 1;
     }
-    std::error_code error;
-    const std::uintmax_t written = std::filesystem::file_size("Test.txt", error);
 
     // 5. Open the file again, for reading.
     std::ifstream myfile("Test.txt");
@@ -75,10 +76,14 @@ int main()
         return 1;
     }
 
-    // 9. And a regular file (one whose size can be read) must still be the
-    //    size it was written: on Windows a Ctrl-Z (0x1A) ends a read in text
-    //    mode as the file's end would, and what follows it is not seen.
-    if (std::filesystem::file_size("Test.txt", error) != written && !error) {
+    // 9. And a regular file must now be the size written: on Windows a
+    //    Ctrl-Z (0x1A) ends a read in text mode as the file's end would, and
+    //    what another program added after it is not seen. Only a file that
+    //    is not regular (a FIFO) has no size to compare; a size that cannot
+    //    be read is -1, and reported.
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size("Test.txt", error);
+    if (error != std::errc::not_supported && std::cmp_not_equal(size, written)) {
         std::cout << "File not read" << std::endl;
         return 1;
     }

@@ -79,6 +79,13 @@ const harness::Case cases[] = {
      .out = lines + not_read,
      .status = 1,
      .file = lines + "\x1Amore"},
+    // The same bytes added once the file has been read back whole, while
+    // its size is read: only the size check sees them.
+    {.name = "FileGrowsWhileItsSizeIsRead",
+     .options = {.prefix = harness::second_writer(linesio.path, lines, "\x1Amore", "newfstatat")},
+     .out = lines + not_read,
+     .status = 1,
+     .file = lines + "\x1Amore"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Linesio, ::testing::ValuesIn(cases), harness::case_name);
@@ -116,6 +123,21 @@ const harness::Reply replies[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Fifo, LinesioReply, ::testing::ValuesIn(replies), harness::case_name);
+
+// A FIFO has no size to compare: the lines that come back whole make a
+// normal run.
+TEST(LinesioFifo, LinesThatComeBackMakeANormalRun)
+{
+    harness::OtherEnd other_end(lines);
+    const harness::Options options{.setup = other_end.at(linesio.path),
+                                   .prefix = other_end.prefix()};
+    SKIP_WHERE_IT_CANNOT_RUN(options);
+    const harness::Result r = harness::run(linesio.executable, options);
+    EXPECT_EQ(other_end.finish(), lines);
+    EXPECT_EQ(r.out, lines);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+}
 
 // A Test.txt that gives back a line without end, 4 MiB of it here, in the
 // place of a row: the program stops at once, having read no more than a

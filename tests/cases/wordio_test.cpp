@@ -144,6 +144,15 @@ const harness::Case cases[] = {
      .out = prompt + "word" + text("\n") + not_read,
      .status = 1,
      .file = "word\x1Amore"},
+    // The same bytes added once the word has been echoed and the file has
+    // ended, while its size is read: only the size check sees them.
+    {.name = "FileGrowsWhileItsSizeIsRead",
+     .options = {.input = wordio.input,
+                 .prefix =
+                     harness::second_writer(wordio.path, wordio.file, "\x1Amore", "newfstatat")},
+     .out = prompt + "word" + text("\n") + not_read,
+     .status = 1,
+     .file = "word\x1Amore"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Wordio, ::testing::ValuesIn(cases), harness::case_name);

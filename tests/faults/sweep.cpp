@@ -30,15 +30,17 @@ std::vector<CallToFail> calls_to_fail()
     // read-only file, a file held open, a full file system) make the opens
     // fail there instead.
     const std::string_view on_file[] = {
-        "openat",  // every open: creating, emptying, opening again
-        "read",    // every read of the file, the one that meets its end too
-        "pread64", // under Wine, a read at an offset
-        "write",   // every write, whenever the stream's buffer goes out
-        "lseek",   // wordio's seek back, and a library's own (libc++'s as it closes a file it read)
-        "_llseek", // the same, in the 32-bit process Wine runs a program in
-        "close",   // every close, the one that writes out what is left too
-        "ftruncate", // made by none today: so that the day a library starts
-                     // making it (to empty a file it opened), the sweep runs
+        "openat",     // every open: creating, emptying, opening again
+        "read",       // every read of the file, the one that meets its end too
+        "pread64",    // under Wine, a read at an offset
+        "write",      // every write, whenever the stream's buffer goes out
+        "lseek",      // wordio's seek back, linesio's tellp, and a library's own (libc++'s as
+                      // it closes a file it read)
+        "_llseek",    // the same, in the 32-bit process Wine runs a program in
+        "newfstatat", // the size that linesio and wordio check, read by the file's name
+        "close",      // every close, the one that writes out what is left too
+        "ftruncate",  // made by none today: so that the day a library starts
+                      // making it (to empty a file it opened), the sweep runs
     };
     // Standard output a program finds open, and only writes.
     const std::string_view on_output[] = {"write"};
