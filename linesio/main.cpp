@@ -8,7 +8,6 @@
 #include <string>
 #include <system_error>
 #include <utility>
-#include <vector>
 
 int main()
 {
@@ -55,14 +54,14 @@ int main()
 
     // 7. Read the file back line by line; print each line that is read whole,
     //    with its line end (not cut off by the end of the file), and is the
-    //    row written in its place. The buffer holds the row and a NUL, for
-    //    two reasons: getline stores no more than that, so no line is read
-    //    more than one character past its row, whatever the file gives; and
-    //    the comparison is exact, where a longer buffer would take a line
-    //    holding the row, a NUL and more for the row.
+    //    row written in its place. The buffer, a string of NULs, holds the
+    //    row and a NUL, for two reasons: getline stores no more than that, so
+    //    no line is read more than one character past its row, whatever the
+    //    file gives; and the comparison is exact, where a longer buffer would
+    //    take a line holding the row, a NUL and more for the row.
     for (const auto& [name, number] : rows) {
         const std::string row = name + std::to_string(number);
-        std::vector<char> line(row.size() + 1);
+        std::string line(row.size() + 1, '\0');
         if (!myfile.getline(line.data(), std::ssize(line)) || myfile.eof() || line.data() != row) {
             std::cout << "File not read" << std::endl;
             return 1;

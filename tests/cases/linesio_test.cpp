@@ -80,9 +80,11 @@ const harness::Case cases[] = {
      .status = 1,
      .file = lines + "\x1Amore"},
     // The same bytes added once the file has been read back whole, while
-    // its size is read: only the size check sees them.
+    // its size is read (after the two streams' own, with libc++): only the
+    // size check sees them.
     {.name = "FileGrowsWhileItsSizeIsRead",
-     .options = {.prefix = harness::second_writer(linesio.path, lines, "\x1Amore", "newfstatat")},
+     .options = {.prefix = harness::second_writer(linesio.path, lines, "\x1Amore", "newfstatat",
+                                                  1 + 2 * harness::stdio_sizes_per_stream)},
      .out = lines + not_read,
      .status = 1,
      .file = lines + "\x1Amore"},

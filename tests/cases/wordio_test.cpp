@@ -145,11 +145,13 @@ const harness::Case cases[] = {
      .status = 1,
      .file = "word\x1Amore"},
     // The same bytes added once the word has been echoed and the file has
-    // ended, while its size is read: only the size check sees them.
+    // ended, while its size is read (after the stream's own, with libc++):
+    // only the size check sees them.
     {.name = "FileGrowsWhileItsSizeIsRead",
      .options = {.input = wordio.input,
                  .prefix =
-                     harness::second_writer(wordio.path, wordio.file, "\x1Amore", "newfstatat")},
+                     harness::second_writer(wordio.path, wordio.file, "\x1Amore", "newfstatat",
+                                            1 + harness::stdio_sizes_per_stream)},
      .out = prompt + "word" + text("\n") + not_read,
      .status = 1,
      .file = "word\x1Amore"},

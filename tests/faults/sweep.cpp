@@ -71,6 +71,7 @@ namespace {
 struct Failure {
     bool read_only = false;      // the descriptor was opened only for reading
     bool after_all_data = false; // its reads had brought back as many bytes as the file holds
+    bool of_descriptor = false;  // a newfstatat of the descriptor, not of the file's name
 };
 
 Failure failure_in(const std::string& trace, std::size_t file_size)
@@ -89,7 +90,9 @@ Failure failure_in(const std::string& trace, std::size_t file_size)
         const std::string fd = entry.substr(paren + 1, entry.find_first_of(",)") - paren - 1);
         const std::string result = entry.substr(equals + 3);
         if (entry.ends_with("(INJECTED)")) {
-            return {opened[fd].find("O_RDONLY") != std::string::npos, got[fd] >= file_size};
+            return {.read_only = opened[fd].find("O_RDONLY") != std::string::npos,
+                    .after_all_data = got[fd] >= file_size,
+                    .of_descriptor = entry.find("AT_EMPTY_PATH") != std::string::npos};
         }
         if (call == "openat") {
             opened[result] = entry;
@@ -119,6 +122,12 @@ const MayStayInvisible may_stay_invisible[] = {
      [](const Failure& f, const CallToFail& c) {
          return reads_through_stdio && !c.output && (c.call == "read" || c.call == "lseek") &&
                 f.after_all_data;
+     }},
+    {"with libc++, the size of a file that C's stdio reads as it starts to use it",
+     "C's stdio asks for it through the descriptor to size its buffer, and takes a buffer of "
+     "its own size when that fails; the programs' size checks read it by the file's name",
+     [](const Failure& f, const CallToFail& c) {
+         return reads_through_stdio && !c.output && c.call == "newfstatat" && f.of_descriptor;
      }},
     {"under Wine, a read of the file after all its data",
      "msvcrt, after a read that gave part of its buffer, asks for the rest; a failure of that "

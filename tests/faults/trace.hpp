@@ -42,11 +42,11 @@ Prefix traced(const Strace& strace);
 
 // A second writer: a shell that, once the program's file at path holds
 // ready, waits a second and adds more to it, as another program could, while
-// strace holds the program's first call on the file of the kind held for
-// three seconds as it enters it. So the bytes come while the program is at
-// a known step: the held call sees them, the calls before it did not.
+// strace holds the program's nth call on the file of the kind held for three
+// seconds as it enters it. So the bytes come while the program is at a known
+// step: the held call sees them, the calls before it did not.
 Prefix second_writer(const std::filesystem::path& path, std::string ready, std::string more,
-                     std::string held);
+                     std::string held, int nth);
 
 // Runs program as options say, with a traced() prefix, and takes out of its
 // standard error the line in which strace says how it resolved NAME.

@@ -59,6 +59,11 @@ inline constexpr bool reads_through_stdio = true;
 inline constexpr bool reads_through_stdio = false;
 #endif
 
+// C's stdio, which libc++'s file streams go through, reads the size of each
+// file it opens (newfstatat on its descriptor) to size its buffer: one such
+// call for each stream a program has used before its own size check.
+inline constexpr int stdio_sizes_per_stream = reads_through_stdio ? 1 : 0;
+
 // Whether the tests and the programs are built with AddressSanitizer. GCC
 // says so with a macro, Clang through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
