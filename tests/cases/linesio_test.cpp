@@ -127,8 +127,9 @@ const harness::Reply replies[] = {
 INSTANTIATE_TEST_SUITE_P(Fifo, LinesioReply, ::testing::ValuesIn(replies), harness::case_name);
 
 // A FIFO has no size to compare: the lines that come back whole make a
-// normal run.
-TEST(LinesioFifo, LinesThatComeBackMakeANormalRun)
+// normal run (under Wine, whose msvcrt cannot read its size, that is
+// reported).
+TEST(LinesioFifo, HasNoSizeToCompare)
 {
     harness::OtherEnd other_end(lines);
     const harness::Options options{.setup = other_end.at(linesio.path),
@@ -136,8 +137,9 @@ TEST(LinesioFifo, LinesThatComeBackMakeANormalRun)
     SKIP_WHERE_IT_CANNOT_RUN(options);
     const harness::Result r = harness::run(linesio.executable, options);
     EXPECT_EQ(other_end.finish(), lines);
-    EXPECT_EQ(r.out, lines);
-    EXPECT_EQ(r.status, 0);
+    const bool reported = harness::unix_file_has_no_size_to_read;
+    EXPECT_EQ(r.out, reported ? lines + not_read : lines);
+    EXPECT_EQ(r.status, reported ? 1 : 0);
     EXPECT_EQ(r.err, "");
 }
 

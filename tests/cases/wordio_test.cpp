@@ -130,12 +130,13 @@ const harness::Case cases[] = {
      .out = prompt + nuls + text("\n") + not_read,
      .status = 1,
      .file = std::nullopt},
-    // A file whose size cannot be read (a device) is not held to one: an
-    // empty word makes the round trip.
+    // A file that is not regular (a device) is not held to a size: an
+    // empty word makes the round trip (under Wine, whose msvcrt cannot read
+    // its size, that is reported).
     {.name = "EmptyWordThroughADevice",
      .options = {.setup = harness::link_at(wordio.path, "/dev/null")},
-     .out = prompt,
-     .status = 0,
+     .out = harness::unix_file_has_no_size_to_read ? prompt + not_read : prompt,
+     .status = harness::unix_file_has_no_size_to_read ? 1 : 0,
      .file = std::nullopt},
     // The word is written over the first four bytes and comes back; the
     // file goes on after it, though on Windows the Ctrl-Z ends the read.
