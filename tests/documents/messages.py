@@ -61,6 +61,7 @@ CAUSES = [
     (r"created|emptied|opened", "open_failed"),
     (r"written|closed|moved back", "write_failed"),
     (r"read error|gives back", "read_failed"),
+    (r"whose size", "read_failed"),
 ]
 
 
