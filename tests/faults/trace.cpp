@@ -41,8 +41,8 @@ Prefix traced(const Strace& strace)
             .needs = trace};
 }
 
-Prefix second_writer(const fs::path& path, std::string ready, std::string more, std::string held,
-                     int nth)
+Prefix second_writer(const fs::path& path, const std::string& ready, const std::string& more,
+                     const std::string& held, int nth)
 {
     // The writer gives up after 20 seconds; LeakSanitizer does not run under
     // ptrace, the other checks do.

@@ -45,8 +45,8 @@ Prefix traced(const Strace& strace);
 // strace holds the program's nth call on the file of the kind held for three
 // seconds as it enters it. So the bytes come while the program is at a known
 // step: the held call sees them, the calls before it did not.
-Prefix second_writer(const std::filesystem::path& path, std::string ready, std::string more,
-                     std::string held, int nth);
+Prefix second_writer(const std::filesystem::path& path, const std::string& ready,
+                     const std::string& more, const std::string& held, int nth);
 
 // Runs program as options say, with a traced() prefix, and takes out of its
 // standard error the line in which strace says how it resolved NAME.

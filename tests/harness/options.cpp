@@ -199,7 +199,7 @@ std::optional<std::string> cannot_run(const Options& options)
         {address_limit, windows || under_checker(),
          "limits the address space (setrlimit), which Windows does not have, and which the "
          "sanitizers and valgrind need far more of (runs for the Linux programs, unchecked)"},
-        {held_by_name, host_is_windows || under_wine,
+        {held_by_name, windows,
          "holds with strace a call that names the program's file, which under Wine names it "
          "through the Wine prefix (dosdevices/z:), a name strace is not given (runs on Linux, "
          "for the Linux programs)"},
