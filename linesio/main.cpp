@@ -8,7 +8,6 @@
 #include <string>
 #include <system_error>
 #include <utility>
-#include <vector>
 
 int main()
 {
@@ -33,15 +32,16 @@ int main()
         out << name << number << std::endl;
     }
 
-    // 4. Close the file. A line that could not be written (a full disk, say)
-    //    has left the stream failed. Then note the file's size, for step 9.
+    // 4. Note how far the stream has written, the file's size as this
+    //    program made it, for step 9 (-1 where it cannot tell: a FIFO). Then
+    //    close the file. A line that could not be written (a full disk, say)
+    //    has left the stream failed.
+    const std::streamoff written = out.tellp();
     out.close();
     if (out.fail()) {
         std::cout << "File not written" << std::endl;
         return 1;
     }
-    std::error_code error;
-    const std::uintmax_t written = std::filesystem::file_size("Test.txt", error);
 
     // 5. Open the file again, for reading.
     std::ifstream myfile("Test.txt");
@@ -54,14 +54,14 @@ int main()
 
     // 7. Read the file back line by line; print each line that is read whole,
     //    with its line end (not cut off by the end of the file), and is the
-    //    row written in its place. The buffer holds the row and a NUL, for
-    //    two reasons: getline stores no more than that, so no line is read
-    //    more than one character past its row, whatever the file gives; and
-    //    the comparison is exact, where a longer buffer would take a line
-    //    holding the row, a NUL and more for the row.
+    //    row written in its place. The buffer, a string of NULs, holds the
+    //    row and a NUL, for two reasons: getline stores no more than that, so
+    //    no line is read more than one character past its row, whatever the
+    //    file gives; and the comparison is exact, where a longer buffer would
+    //    take a line holding the row, a NUL and more for the row.
     for (const auto& [name, number] : rows) {
         const std::string row = name + std::to_string(number);
-        std::vector<char> line(row.size() + 1);
+        std::string line(row.size() + 1, '\0');
         if (!myfile.getline(line.data(), std::ssize(line)) || myfile.eof() || line.data() != row) {
             std::cout << "File not read" << std::endl;
             return 1;
@@ -75,10 +75,14 @@ int main()
         return 1;
     }
 
-    // 9. And a regular file (one whose size can be read) must still be the
-    //    size it was written: on Windows a Ctrl-Z (0x1A) ends a read in text
-    //    mode as the file's end would, and what follows it is not seen.
-    if (std::filesystem::file_size("Test.txt", error) != written && !error) {
+    // 9. And a regular file must now be the size written: on Windows a
+    //    Ctrl-Z (0x1A) ends a read in text mode as the file's end would, and
+    //    what another program added after it is not seen. Only a file that
+    //    is not regular (a FIFO) has no size to compare; a size that cannot
+    //    be read is -1, and reported.
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size("Test.txt", error);
+    if (error != std::errc::not_supported && std::cmp_not_equal(size, written)) {
         std::cout << "File not read" << std::endl;
         return 1;
     }

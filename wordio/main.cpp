@@ -61,23 +61,30 @@ int main()
     }
 
     // 8. Echo the file one character at a time while it gives back the word,
-    //    then it must end. A message goes on a line of its own. A regular
-    //    file (one whose size can be read) must hold the word alone: on
-    //    Windows a Ctrl-Z (0x1A) ends the read as the file's end would.
+    //    then it must end. A message goes on a line of its own.
     char ch = 0;
     std::string::size_type echoed = 0;
     while (echoed < len && file.get(ch) && ch == str[echoed]) {
         std::cout << ch;
         ++echoed;
     }
-    std::error_code error;
-    const auto size = std::filesystem::file_size("demo3.txt", error);
-    if (echoed != len || file.get(ch) || file.bad() || (!error && size != len)) {
+    if (echoed != len || file.get(ch) || file.bad()) {
         std::cout << (echoed > 0 ? "\n" : "") << "Cannot read file" << std::endl;
         return 1;
     }
 
-    // 9. Close file, then out. A close can report a write that failed late;
+    // 9. And a regular file must now hold the word alone, len bytes: on
+    //    Windows a Ctrl-Z (0x1A) ends the read as the file's end would. Only
+    //    a file that is not regular (a device) has no size to compare; a
+    //    size that cannot be read is -1, and reported.
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size("demo3.txt", error);
+    if (error != std::errc::not_supported && size != len) {
+        std::cout << (echoed > 0 ? "\n" : "") << "Cannot read file" << std::endl;
+        return 1;
+    }
+
+    // 10. Close file, then out. A close can report a write that failed late;
     //     the echo left file at its end, so its state is cleared first.
     file.clear();
     file.close();
@@ -87,6 +94,6 @@ int main()
         return 1;
     }
 
-    // 10. Done, if standard output takes the echo, which is still buffered.
+    // 11. Done, if standard output takes the echo, which is still buffered.
     return std::cout.flush() ? 0 : 1;
 }

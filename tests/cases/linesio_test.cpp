@@ -79,6 +79,15 @@ const harness::Case cases[] = {
      .out = lines + not_read,
      .status = 1,
      .file = lines + "\x1Amore"},
+    // The same bytes added once the file has been read back whole, while
+    // its size is read (after the two streams' own, with libc++): only the
+    // size check sees them.
+    {.name = "FileGrowsWhileItsSizeIsRead",
+     .options = {.prefix = harness::second_writer(linesio.path, lines, "\x1Amore", "newfstatat",
+                                                  1 + 2 * harness::stdio_sizes_per_stream)},
+     .out = lines + not_read,
+     .status = 1,
+     .file = lines + "\x1Amore"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Linesio, ::testing::ValuesIn(cases), harness::case_name);
@@ -116,6 +125,23 @@ const harness::Reply replies[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Fifo, LinesioReply, ::testing::ValuesIn(replies), harness::case_name);
+
+// A FIFO has no size to compare: the lines that come back whole make a
+// normal run (under Wine, whose msvcrt cannot read its size, that is
+// reported).
+TEST(LinesioFifo, HasNoSizeToCompare)
+{
+    harness::OtherEnd other_end(lines);
+    const harness::Options options{.setup = other_end.at(linesio.path),
+                                   .prefix = other_end.prefix()};
+    SKIP_WHERE_IT_CANNOT_RUN(options);
+    const harness::Result r = harness::run(linesio.executable, options);
+    EXPECT_EQ(other_end.finish(), lines);
+    const bool reported = harness::unix_file_has_no_size_to_read;
+    EXPECT_EQ(r.out, reported ? lines + not_read : lines);
+    EXPECT_EQ(r.status, reported ? 1 : 0);
+    EXPECT_EQ(r.err, "");
+}
 
 // A Test.txt that gives back a line without end, 4 MiB of it here, in the
 // place of a row: the program stops at once, having read no more than a

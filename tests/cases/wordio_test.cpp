@@ -130,17 +130,29 @@ const harness::Case cases[] = {
      .out = prompt + nuls + text("\n") + not_read,
      .status = 1,
      .file = std::nullopt},
-    // A file whose size cannot be read (a device) is not held to one: an
-    // empty word makes the round trip.
+    // A file that is not regular (a device) is not held to a size: an
+    // empty word makes the round trip (under Wine, whose msvcrt cannot read
+    // its size, that is reported).
     {.name = "EmptyWordThroughADevice",
      .options = {.setup = harness::link_at(wordio.path, "/dev/null")},
-     .out = prompt,
-     .status = 0,
+     .out = harness::unix_file_has_no_size_to_read ? prompt + not_read : prompt,
+     .status = harness::unix_file_has_no_size_to_read ? 1 : 0,
      .file = std::nullopt},
     // The word is written over the first four bytes and comes back; the
     // file goes on after it, though on Windows the Ctrl-Z ends the read.
     {.name = "FileGoesOnAfterACtrlZ",
      .options = {.prefix = ctrl_z_writer},
+     .out = prompt + "word" + text("\n") + not_read,
+     .status = 1,
+     .file = "word\x1Amore"},
+    // The same bytes added once the word has been echoed and the file has
+    // ended, while its size is read (after the stream's own, with libc++):
+    // only the size check sees them.
+    {.name = "FileGrowsWhileItsSizeIsRead",
+     .options = {.input = wordio.input,
+                 .prefix =
+                     harness::second_writer(wordio.path, wordio.file, "\x1Amore", "newfstatat",
+                                            1 + harness::stdio_sizes_per_stream)},
      .out = prompt + "word" + text("\n") + not_read,
      .status = 1,
      .file = "word\x1Amore"},

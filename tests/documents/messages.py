@@ -40,6 +40,7 @@ CAUSES = [
     (r"created|emptied|opened|read-only|not writable|directory of that name|no drive C", "open_failed"),
     (r"written|cannot be closed|moved back|full disk", "write_failed"),
     (r"read error|gives back", "read_failed"),
+    (r"whose size", "read_failed"),
 ]
 
 

@@ -30,15 +30,17 @@ std::vector<CallToFail> calls_to_fail()
     // read-only file, a file held open, a full file system) make the opens
     // fail there instead.
     const std::string_view on_file[] = {
-        "openat",  // every open: creating, emptying, opening again
-        "read",    // every read of the file, the one that meets its end too
-        "pread64", // under Wine, a read at an offset
-        "write",   // every write, whenever the stream's buffer goes out
-        "lseek",   // wordio's seek back, and a library's own (libc++'s as it closes a file it read)
-        "_llseek", // the same, in the 32-bit process Wine runs a program in
-        "close",   // every close, the one that writes out what is left too
-        "ftruncate", // made by none today: so that the day a library starts
-                     // making it (to empty a file it opened), the sweep runs
+        "openat",     // every open: creating, emptying, opening again
+        "read",       // every read of the file, the one that meets its end too
+        "pread64",    // under Wine, a read at an offset
+        "write",      // every write, whenever the stream's buffer goes out
+        "lseek",      // wordio's seek back, linesio's tellp, and a library's own (libc++'s as
+                      // it closes a file it read)
+        "_llseek",    // the same, in the 32-bit process Wine runs a program in
+        "newfstatat", // the size that linesio and wordio check, read by the file's name
+        "close",      // every close, the one that writes out what is left too
+        "ftruncate",  // made by none today: so that the day a library starts
+                      // making it (to empty a file it opened), the sweep runs
     };
     // Standard output a program finds open, and only writes.
     const std::string_view on_output[] = {"write"};
@@ -69,6 +71,7 @@ namespace {
 struct Failure {
     bool read_only = false;      // the descriptor was opened only for reading
     bool after_all_data = false; // its reads had brought back as many bytes as the file holds
+    bool of_descriptor = false;  // a newfstatat of the descriptor, not of the file's name
 };
 
 Failure failure_in(const std::string& trace, std::size_t file_size)
@@ -87,7 +90,9 @@ Failure failure_in(const std::string& trace, std::size_t file_size)
         const std::string fd = entry.substr(paren + 1, entry.find_first_of(",)") - paren - 1);
         const std::string result = entry.substr(equals + 3);
         if (entry.ends_with("(INJECTED)")) {
-            return {opened[fd].find("O_RDONLY") != std::string::npos, got[fd] >= file_size};
+            return {.read_only = opened[fd].find("O_RDONLY") != std::string::npos,
+                    .after_all_data = got[fd] >= file_size,
+                    .of_descriptor = entry.find("AT_EMPTY_PATH") != std::string::npos};
         }
         if (call == "openat") {
             opened[result] = entry;
@@ -117,6 +122,12 @@ const MayStayInvisible may_stay_invisible[] = {
      [](const Failure& f, const CallToFail& c) {
          return reads_through_stdio && !c.output && (c.call == "read" || c.call == "lseek") &&
                 f.after_all_data;
+     }},
+    {"with libc++, the size of a file that C's stdio reads as it starts to use it",
+     "C's stdio asks for it through the descriptor to size its buffer, and takes a buffer of "
+     "its own size when that fails; the programs' size checks read it by the file's name",
+     [](const Failure& f, const CallToFail& c) {
+         return reads_through_stdio && !c.output && c.call == "newfstatat" && f.of_descriptor;
      }},
     {"under Wine, a read of the file after all its data",
      "msvcrt, after a read that gave part of its buffer, asks for the rest; a failure of that "

@@ -15,7 +15,8 @@
 // Only these failures may stay invisible, each for the reason sweep.cpp's
 // table gives beside it:
 //   - the close of a file opened only for reading;
-//   - with libc++ alone, a read or a seek on the file after all its data;
+//   - with libc++ alone, a read or a seek on the file after all its data,
+//     and the size that C's stdio reads of a file it starts to use;
 //   - under Wine, a read after all the data, any close, and Wine's own
 //     pread64 of a file it starts to use.
 //

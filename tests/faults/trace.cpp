@@ -41,6 +41,32 @@ Prefix traced(const Strace& strace)
             .needs = trace};
 }
 
+Prefix second_writer(const fs::path& path, const std::string& ready, const std::string& more,
+                     const std::string& held, int nth)
+{
+    // The writer gives up after 20 seconds; LeakSanitizer does not run under
+    // ptrace, the other checks do.
+    return {
+        .words = [=](const Places& at) -> std::vector<std::string> {
+            return {
+                "sh",
+                "-c",
+                R"sh(file=$0 name=$1 ready=$2 more=$3 held=$4 nth=$5; shift 5;)sh"
+                R"sh( { i=0; until printf %s "$ready" | cmp -s - "$file" || [ $i -gt 2000 ];)sh"
+                R"sh( do sleep 0.01; i=$((i + 1)); done; sleep 1; printf %s "$more" >>"$file";)sh"
+                R"sh( } 2>/dev/null & exec strace -f -qqq -o /dev/null)sh"
+                R"sh( -E "ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0" -P "$file" -P "$name")sh"
+                R"sh( -e trace="$held" -e inject="$held":delay_enter=3s:when="$nth" "$@")sh",
+                (at.work / path).string(),
+                path.string(),
+                ready,
+                more,
+                held,
+                std::to_string(nth)};
+        },
+        .needs = shell | trace | held_by_name};
+}
+
 Result run_traced(const fs::path& program, const Options& options)
 {
     Result r = run(program, options);

@@ -24,10 +24,11 @@ struct Strace {
 };
 
 // The calls traced: each that a program can make on its file, natively
-// (openat, read, write, lseek, close, ftruncate) or in the process in which
-// Wine runs a Windows program, a 32-bit one (pread64, _llseek).
+// (openat, read, write, lseek, close, ftruncate, newfstatat) or in the
+// process in which Wine runs a Windows program, a 32-bit one (pread64,
+// _llseek).
 inline constexpr const char* traced_calls =
-    "openat,read,pread64,write,lseek,_llseek,close,ftruncate";
+    "openat,read,pread64,write,lseek,_llseek,close,ftruncate,newfstatat";
 
 // The prefix that runs a program under strace as strace says:
 //   strace -f -o RECORD -P PATH [-P NAME] -e trace=CALLS
@@ -38,6 +39,14 @@ inline constexpr const char* traced_calls =
 // open on. -f: Wine runs a Windows program in a process it starts, with
 // threads.
 Prefix traced(const Strace& strace);
+
+// A second writer: a shell that, once the program's file at path holds
+// ready, waits a second and adds more to it, as another program could, while
+// strace holds the program's nth call on the file of the kind held for three
+// seconds as it enters it. So the bytes come while the program is at a known
+// step: the held call sees them, the calls before it did not.
+Prefix second_writer(const std::filesystem::path& path, const std::string& ready,
+                     const std::string& more, const std::string& held, int nth);
 
 // Runs program as options say, with a traced() prefix, and takes out of its
 // standard error the line in which strace says how it resolved NAME.

@@ -10,11 +10,13 @@
 #endif
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <iterator>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -33,11 +35,13 @@ struct FullFileSystem {
     {
         fs::create_directories(root);
         if (::mount("tmpfs", root.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") != 0) {
-            throw std::runtime_error("cannot mount a tmpfs at " + root.string());
+            throw std::system_error(errno, std::generic_category(),
+                                    "cannot mount a tmpfs at " + root.string());
         }
         const int fd = ::open((root / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
         if (fd < 0) {
-            throw std::runtime_error("cannot fill the tmpfs at " + root.string());
+            throw std::system_error(errno, std::generic_category(),
+                                    "cannot fill the tmpfs at " + root.string());
         }
         const std::array<char, 4096> block{};
         while (::write(fd, block.data(), block.size()) > 0) {
@@ -195,6 +199,10 @@ std::optional<std::string> cannot_run(const Options& options)
         {address_limit, windows || under_checker(),
          "limits the address space (setrlimit), which Windows does not have, and which the "
          "sanitizers and valgrind need far more of (runs for the Linux programs, unchecked)"},
+        {held_by_name, windows,
+         "holds with strace a call that names the program's file, which under Wine names it "
+         "through the Wine prefix (dosdevices/z:), a name strace is not given (runs on Linux, "
+         "for the Linux programs)"},
         {shell, host_is_windows,
          "runs the program in a POSIX shell, which Windows does not have (runs on Linux)"},
         {directory_input, host_is_windows,
@@ -232,10 +240,13 @@ std::optional<std::string> read_file(const fs::path& path)
 
 void write_file(const fs::path& path, std::string_view file)
 {
+    // The stream sets no errno itself; the system's call that failed under
+    // it (the open, a write) leaves its own, which the message names.
+    errno = 0;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(file.data(), static_cast<std::streamsize>(file.size()));
     if (!out.flush()) {
-        throw std::runtime_error("cannot write " + path.string());
+        throw std::system_error(errno, std::generic_category(), "cannot write " + path.string());
     }
 }
 

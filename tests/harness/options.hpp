@@ -45,6 +45,7 @@ enum Need : unsigned {
     trace = 1U << 8,           // strace: Linux, and no PROGRAM_WRAPPER
     address_limit = 1U << 9,   // a limit on the program's address space: Linux, unchecked
     shell = 1U << 10,          // a POSIX shell around the program
+    held_by_name = 1U << 13,   // strace holding a call that names the file: Linux programs
     // Asked for with Options::in and Options::out, not named by a test:
     directory_input = 1U << 11, // a directory as standard input
     failing_output = 1U << 12,  // standard output that refuses every write (/dev/full)

@@ -59,6 +59,16 @@ inline constexpr bool reads_through_stdio = true;
 inline constexpr bool reads_through_stdio = false;
 #endif
 
+// Wine's msvcrt finds no file where a FIFO or a link to a Unix device stands
+// in the place of a program's file: its size cannot be read, which linesio
+// and wordio report, where on Linux such a file has no size to compare.
+inline constexpr bool unix_file_has_no_size_to_read = under_wine;
+
+// C's stdio, which libc++'s file streams go through, reads the size of each
+// file it opens (newfstatat on its descriptor) to size its buffer: one such
+// call for each stream a program has used before its own size check.
+inline constexpr int stdio_sizes_per_stream = reads_through_stdio ? 1 : 0;
+
 // Whether the tests and the programs are built with AddressSanitizer. GCC
 // says so with a macro, Clang through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)

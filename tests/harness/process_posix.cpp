@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -49,7 +50,7 @@ int open_or_throw(const fs::path& path, int flags)
 {
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
     if (fd < 0) {
-        throw std::runtime_error("cannot open " + path.string());
+        throw std::system_error(errno, std::generic_category(), "cannot open " + path.string());
     }
     return fd;
 }
@@ -74,7 +75,7 @@ Process::Process(const fs::path& program, const Scratch& s, const Options& optio
     if (piped) {
         std::array<int, 2> ends{};
         if (::pipe2(ends.data(), O_CLOEXEC) != 0) {
-            throw std::runtime_error("cannot make a pipe");
+            throw std::system_error(errno, std::generic_category(), "cannot make a pipe");
         }
         in = ends[0];
         handles_->input = ends[1];
@@ -116,8 +117,9 @@ Process::Process(const fs::path& program, const Scratch& s, const Options& optio
         }
     }
     if (pid < 0) {
+        const int error = errno;
         close_input(*handles_);
-        throw std::runtime_error("cannot fork");
+        throw std::system_error(error, std::generic_category(), "cannot fork");
     }
     handles_->pid = pid;
 }
@@ -140,7 +142,7 @@ void Process::send(std::string_view bytes)
             if (errno == EINTR) {
                 continue;
             }
-            throw std::runtime_error("cannot write to the program");
+            throw std::system_error(errno, std::generic_category(), "cannot write to the program");
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
@@ -156,7 +158,7 @@ int Process::wait()
     int status = 0;
     while (::waitpid(h.pid, &status, 0) < 0) {
         if (errno != EINTR) {
-            throw std::runtime_error("cannot wait for the program");
+            throw std::system_error(errno, std::generic_category(), "cannot wait for the program");
         }
     }
     h.pid = -1;

@@ -23,6 +23,15 @@ std::map<std::string, std::string> Program::message_of_call() const
     if (seeks) {
         messages.emplace(under_wine ? "_llseek" : "lseek", write_failed);
     }
+    // The size check's calls: the seek that tells the position, and the
+    // size read by name, which under Wine names the file through the Wine
+    // prefix (dosdevices/z:), a name strace is not given to match.
+    if (tells) {
+        messages.emplace(under_wine ? "_llseek" : "lseek", read_failed);
+    }
+    if (sizes && !under_wine) {
+        messages.emplace("newfstatat", read_failed);
+    }
     return messages;
 }
 
@@ -41,6 +50,8 @@ const Program& linesio()
                            .path = "Test.txt",
                            .out = lines,
                            .file = lines,
+                           .tells = true,
+                           .sizes = true,
                            .open_failed = "File not opened",
                            .write_failed = "File not written",
                            .read_failed = "File not read"};
@@ -60,6 +71,7 @@ const Program& wordio()
                   .prompt = prompt,
                   .first_file = "",
                   .seeks = true,
+                  .sizes = true,
                   .open_failed = "Cannot open file",
                   .write_failed = "Cannot write file",
                   .read_failed = "Cannot read file",

@@ -26,6 +26,8 @@ struct Program {
     // Its file when it finds no standard output; nothing: as a normal run.
     std::optional<std::string> file_with_output_closed;
     bool seeks = false; // it moves back in its file between writing and reading
+    bool tells = false; // it asks for its position in the file, for the size check
+    bool sizes = false; // it reads its file's size after reading it back
     // Its messages, each without its line end: the file could not be
     // created, emptied or opened; written, positioned or closed after
     // writing; read back as written. And standard input could not be read,
@@ -38,7 +40,8 @@ struct Program {
     // For each call that the program makes on its file, the message that a
     // failure of that call ends in: an open's, a write's or close's (the
     // close writes out what is left), a seek's (it writes out what the
-    // stream holds), a read's.
+    // stream holds), a read's; the size check's, for the position and the
+    // size it compares.
     [[nodiscard]] std::map<std::string, std::string> message_of_call() const;
 };
 
