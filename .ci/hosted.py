@@ -11,8 +11,8 @@ git of the commit: HEAD, and for the pull request a merge commit of HEAD into
 main (what is not committed is not rehearsed). Each run: step is written to
 a file and run with its shell (a container job's default: sh -e {0}), with
 the runner's variables and its env:, working-directory:, if:,
-continue-on-error: and timeout-minutes:, and the jobs run in the order of
-their needs:. The linux job's `bash .ci/run` runs whole for the push to main
+continue-on-error: and timeout-minutes:, in the order of the needs:. The
+linux job's `bash .ci/run` runs whole for the push to main
 (its hosted step, this rehearsal, skipped, as on the runner: GITHUB_ACTIONS
 is set) and as `bash .ci/run package`, the step that reads the event, for
 the others. A step that calls GitHub (with GH_TOKEN) runs against a stand-in
@@ -89,11 +89,9 @@ def git(*args):
 head = git("rev-parse", "HEAD")
 main = subprocess.run(["git", "rev-parse", "--verify", "-q", "main"], stdout=subprocess.PIPE, text=True).stdout.strip()
 into = main if main not in ("", head) else git("rev-parse", "HEAD~1")
-tree = subprocess.run(["git", "merge-tree", "--write-tree", into, head], stdout=subprocess.PIPE, text=True)
-if tree.returncode:  # a conflict: into the commit where HEAD left main
-    into = git("merge-base", into, head)
-    tree = subprocess.run(["git", "merge-tree", "--write-tree", into, head], stdout=subprocess.PIPE, text=True)
-merge = git("commit-tree", tree.stdout.split()[0], "-p", into, "-p", head, "-m", "Merge HEAD into main")
+if subprocess.run(["git", "merge-tree", "--write-tree", into, head], stdout=subprocess.DEVNULL).returncode:
+    into = git("merge-base", into, head)  # a conflict: into the commit where HEAD left main
+merge = git("commit-tree", git("merge-tree", "--write-tree", into, head), "-p", into, "-p", head, "-m", "Merge")
 print(f"-- the pull request's merge commit: {merge}, of HEAD into {into}")
 
 # Each event: its name, its ref, what the runner sets, the linux job's
@@ -121,11 +119,9 @@ def glob(pattern):
 
 
 def starts(event, ref):
-    if event not in workflow["on"]:
-        return False
+    if event not in workflow["on"] or event == "pull_request":
+        return event in workflow["on"]
     trigger = workflow["on"][event] or {}
-    if event == "pull_request":
-        return True
     kind, name = ("tags", ref[len("refs/tags/"):]) if ref.startswith("refs/tags/") else (
         "branches", ref[len("refs/heads/"):])
     return any(glob(p).match(name) for p in trigger.get(kind, []))
@@ -175,11 +171,10 @@ def make_root():
 
 
 class Root:
-    """A job's fresh copy of the root, with what Docker gives a container:
-    /proc, /sys, a /dev of its own with the usual devices and /dev/shm; and
-    this machine's way out, which the runner does not need: its name server,
-    the certificate authorities it adds, npm's file of them. apt's downloads
-    are kept in SCRATCH. Unmounted and removed at the end."""
+    """A job's fresh copy of the root, with what Docker gives a container
+    (/proc, /sys, a /dev of its own, /dev/shm) and this machine's way out
+    (its name server, the certificate authorities it adds, npm's file of
+    them); apt's downloads kept in SCRATCH. Unmounted and removed at the end."""
 
     def __enter__(self):
         shutil.rmtree(root, ignore_errors=True)
@@ -224,8 +219,7 @@ CPUS = sorted(os.sched_getaffinity(0))[:4]  # the runner's 4
 
 
 def in_root(command, env, cwd, log, timeout):
-    """Runs a command in the root as root, in cwd, on the runner's number of
-    CPUs; its status."""
+    """A command's status, run in the root as root, in cwd, on the runner's 4 CPUs."""
     def enter():
         os.sched_setaffinity(0, CPUS)
         os.chroot(root)
@@ -307,8 +301,7 @@ def states(tag):
 
 
 def stand_in(script, env, cwd, log, timeout):
-    """Runs a step that calls GitHub against the stand-in gh, once for each
-    state of the release; None, or what went wrong."""
+    """A step that calls GitHub, run on each state of the release: None, or what went wrong."""
     folder = os.path.join(root, "github/stand-in")
     os.makedirs(folder)
     with open(os.path.join(folder, "gh"), "w", encoding="utf-8") as f:
@@ -349,8 +342,7 @@ def stand_in(script, env, cwd, log, timeout):
 
 
 def rehearse(job_id, job, event_env, ci_run, refusal, title):
-    """Runs a job's steps in a fresh root: passed, failed, or refused
-    (stopped with the refusal it must stop with)."""
+    """A job's steps in the root: passed, failed, or refused (stopped with the refusal it must stop with)."""
     where = f"job {job_id}"
     check_keys("job", where, job)
     container = job.get("container")
