@@ -151,18 +151,14 @@ def values(where, mapping):
     return out
 
 
-def run(args, **kwargs):
-    subprocess.run(args, check=True, **kwargs)
-
-
 def make_root():
     """The container's root as debootstrap leaves it, made once: Debian 12's
     minimal base and its apt sources as the image's."""
     if not os.path.exists(os.path.join(base, "etc/debian_version.made")):
         shutil.rmtree(base, ignore_errors=True)
         print(f"-- making the container's root in {base} (debootstrap --variant=minbase bookworm)", flush=True)
-        run(["debootstrap", "--variant=minbase", "bookworm", base, "http://deb.debian.org/debian"],
-            stdout=subprocess.DEVNULL)
+        subprocess.run(["debootstrap", "--variant=minbase", "bookworm", base, "http://deb.debian.org/debian"],
+                       stdout=subprocess.DEVNULL, check=True)
         with open(os.path.join(base, "etc/apt/sources.list"), "w", encoding="utf-8") as f:
             for suite in ("bookworm main", "bookworm-updates main"):
                 f.write(f"deb http://deb.debian.org/debian {suite}\n")
@@ -178,7 +174,7 @@ class Root:
 
     def __enter__(self):
         shutil.rmtree(root, ignore_errors=True)
-        run(["cp", "-a", "--reflink=auto", base, root])
+        subprocess.run(["cp", "-a", "--reflink=auto", base, root], check=True)
         self.done = []
         shutil.copy("/etc/resolv.conf", os.path.join(root, "etc/resolv.conf"))
         if os.path.exists("/etc/npmrc"):
@@ -206,7 +202,7 @@ class Root:
         return self
 
     def mount(self, args, where):
-        run(["mount", *args, os.path.join(root, where)])
+        subprocess.run(["mount", *args, os.path.join(root, where)], check=True)
         self.done.append(os.path.join(root, where))
 
     def __exit__(self, *exc):
@@ -429,9 +425,9 @@ make_root()
 # The commits, as the checkout fetches them, read once: a commit made
 # meanwhile is not rehearsed.
 bundle = os.path.join(scratch, "source.bundle")
-run(["git", "update-ref", "refs/hosted/merge", merge])
-run(["git", "bundle", "create", "--quiet", bundle, "HEAD", "refs/hosted/merge"])
-run(["git", "update-ref", "-d", "refs/hosted/merge"])
+git("update-ref", "refs/hosted/merge", merge)
+git("bundle", "create", "--quiet", bundle, "HEAD", "refs/hosted/merge")
+git("update-ref", "-d", "refs/hosted/merge")
 shutil.rmtree(logs, ignore_errors=True)
 os.makedirs(logs)
 passed, not_rehearsed = True, set()
