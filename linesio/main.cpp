@@ -32,10 +32,13 @@ int main()
         out << name << number << std::endl;
     }
 
-    // 4. Note how far the stream has written, the file's size as this
-    //    program made it, for step 9 (-1 where it cannot tell: a FIFO). Then
-    //    close the file. A line that could not be written (a full disk, say)
-    //    has left the stream failed.
+    // 4. Write out what the stream holds, then note how far it has written:
+    //    the file's size as this program made it, for step 9 (-1 where it
+    //    cannot tell: a FIFO). A position counts characters still in the
+    //    buffer, and a text file on Windows stores each line end in two
+    //    bytes. Then close the file. A line that could not be written (a
+    //    full disk, say) has left the stream failed.
+    out.flush();
     const std::streamoff written = out.tellp();
     out.close();
     if (out.fail()) {
