@@ -195,7 +195,8 @@ std::optional<std::string> cannot_run(const Options& options)
          "on Windows and in the windows-x86 build under Wine)"},
         {trace, host_is_windows || !wrapper().empty(),
          "traces the program with strace, which needs Linux and cannot trace a program under "
-         "valgrind (runs in every Linux build but memcheck)"},
+         "valgrind (runs on Linux in every build but memcheck, the windows-x86 build under Wine "
+         "too)"},
         {address_limit, windows || under_checker(),
          "limits the address space (setrlimit), which Windows does not have, and which the "
          "sanitizers and valgrind need far more of (runs for the Linux programs, unchecked)"},
