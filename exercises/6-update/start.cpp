@@ -15,7 +15,7 @@ int main(int argc, char* argv[])
 {
     // 1. Three arguments: the file, the record's place (1 is the first) and
     //    its new number, each read whole.
-    long place = 0;
+    int place = 0;
     std::int32_t number = 0;
     std::istringstream place_word(argc == 4 ? argv[2] : "");
     std::istringstream number_word(argc == 4 ? argv[3] : "");
@@ -34,7 +34,7 @@ int main(int argc, char* argv[])
 
     // 3. To do: read the record at its offset, change its number, write it
     //    back in its place, and print it.
-    const std::streamoff offset = (place - 1) * std::streamoff{sizeof(employee)};
+    const std::streamoff offset = (std::streamoff{place} - 1) * std::streamoff{sizeof(employee)};
     std::cout << "offset " << offset << ", number " << number << std::endl;
     return 0;
 }

@@ -15,7 +15,7 @@ int main(int argc, char* argv[])
 {
     // 1. Three arguments: the file, the record's place (1 is the first) and
     //    its new number, each read whole.
-    long place = 0;
+    int place = 0;
     std::int32_t number = 0;
     std::istringstream place_word(argc == 4 ? argv[2] : "");
     std::istringstream number_word(argc == 4 ? argv[3] : "");
@@ -36,7 +36,7 @@ int main(int argc, char* argv[])
     // 3. Read the record at its offset; there is none before the first, or
     //    where the file ends before a whole record.
     employee emp{};
-    const std::streamoff offset = (place - 1) * std::streamoff{sizeof emp};
+    const std::streamoff offset = (std::streamoff{place} - 1) * std::streamoff{sizeof emp};
     if (place < 1 || !file.seekg(offset) || !file.read(reinterpret_cast<char*>(&emp), sizeof emp)) {
         std::cout << "No such record" << std::endl;
         return 1;
