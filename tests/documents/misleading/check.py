@@ -9,7 +9,9 @@ The messages and the prompt in a row are the programs' descriptions'
 wordio's prompt, each escaped in a pattern; <...~> is the message with its
 last letter dropped, a near miss.
   check.py SOURCE_DIR TRY_IT_FOLDER"""
+import concurrent.futures
 import os
+import queue
 import re
 import shutil
 import subprocess
@@ -145,39 +147,54 @@ EDITS = [
      "linesio-short: no variant"),
 ]
 
+# The edits run side by side, one copy of the project for each worker.
 failed = False
+workers = len(os.sched_getaffinity(0))
 with tempfile.TemporaryDirectory() as tmp:
-    root = os.path.join(tmp, "project")
-    shutil.copytree(source_dir, root, ignore=shutil.ignore_patterns("build", ".git", "node_modules"))
+    roots = queue.Queue()
+    for n in range(workers):
+        copy = os.path.join(tmp, f"project{n}")
+        shutil.copytree(source_dir, copy, ignore=shutil.ignore_patterns("build", ".git", "node_modules"))
+        roots.put(copy)
 
-    def run(check):
+    def run(check, root):
         command = [sys.executable, os.path.join(documents, CHECKS[check][0])]
         command += [a.format(root=root) for a in CHECKS[check][1:]]
         return subprocess.run(command, capture_output=True, text=True)
 
+    root = roots.get()
     for check in CHECKS:
-        result = run(check)
+        result = run(check, root)
         if result.returncode != 0:
             sys.exit(f"the unedited documents fail {check}:\n{result.stdout}{result.stderr}")
-    for file, pattern, replacement, check, expected in EDITS:
+    roots.put(root)
+
+    def attempt(edit):
+        """What the edit's check says of it, and whether it failed as it must."""
+        file, pattern, replacement, check, expected = edit
         pattern, replacement, expected = fill(pattern, escape=True), fill(replacement), fill(expected)
-        path = os.path.join(root, file)
-        original = open(path, encoding="utf-8").read()
-        edited, count = re.subn(pattern, replacement, original, count=1, flags=re.S)
-        if count == 0:
-            print(f"{file}: no {pattern!r} to edit")
-            failed = True
-            continue
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(edited)
-        result = run(check)
+        root = roots.get()
+        try:
+            path = os.path.join(root, file)
+            original = open(path, encoding="utf-8").read()
+            edited, count = re.subn(pattern, replacement, original, count=1, flags=re.S)
+            if count == 0:
+                return f"{file}: no {pattern!r} to edit", False
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(edited)
+            result = run(check, root)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(original)
+        finally:
+            roots.put(root)
         output = result.stdout + result.stderr
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(original)
         if result.returncode == 0 or expected not in output:
-            print(f"{file}, {pattern!r} -> {replacement!r}: {check} did not fail naming {expected!r}:\n{output}")
-            failed = True
-        else:
-            named = next(line for line in output.split("\n") if expected in line)
-            print(f"{file}, {pattern!r}: {check} fails: {named}")
+            return f"{file}, {pattern!r} -> {replacement!r}: {check} did not fail naming {expected!r}:\n{output}", False
+        named = next(line for line in output.split("\n") if expected in line)
+        return f"{file}, {pattern!r}: {check} fails: {named}", True
+
+    with concurrent.futures.ThreadPoolExecutor(workers) as pool:
+        for message, ok in pool.map(attempt, EDITS):
+            print(message)
+            failed = failed or not ok
 sys.exit(1 if failed else 0)
