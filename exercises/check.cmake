@@ -1,17 +1,37 @@
 # Checks a program written for an exercise: builds it, runs it case by case,
-# each in a fresh folder, and says what each case did and what differs.
+# each in a fresh folder, and says on standard output what each case did and
+# what differs.
 #
 #   cmake -P exercises/check.cmake EXERCISE [PRESET]
 #
 # EXERCISE is a number or a folder name (1, or 1-count); PRESET names the
 # build folder build/PRESET (default: default). The program checked is
 # exercises/EXERCISE/main.cpp; the first check copies start.cpp there.
-# Given -D PROGRAM=FILE, it checks that program, built by hand, instead.
-# Exit status 0 when every case holds; otherwise it ends with an error, 1.
+# Given -D PROGRAM=FILE, it checks that program, built by hand, instead; a
+# FILE.exe runs under Wine where the host is not Windows. -D JUNIT=FILE
+# writes ctest's JUnit XML of the cases there.
+# Each case is a ctest test that runs the runner (runner/runner.cpp) on one
+# case of EXERCISE/cases.txt. Exit status 0 when every case holds, else 1.
 cmake_minimum_required(VERSION 3.25)
 
 set(here ${CMAKE_CURRENT_LIST_DIR})
 get_filename_component(source ${here} DIRECTORY)
+
+# A line on standard output, where the report goes.
+function(say)
+  string(JOIN "" text ${ARGN})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${text}")
+endfunction()
+# The end of the check: status 0, or 1. Before CMake 3.29 a script ends with
+# status 1 only through an error, which CMake prints on standard error.
+macro(finish status)
+  if(${status} EQUAL 0)
+    return()
+  elseif(CMAKE_VERSION VERSION_GREATER_EQUAL 3.29)
+    cmake_language(EXIT 1)
+  endif()
+  message(FATAL_ERROR "Not passed (the report is above, on standard output).")
+endmacro()
 
 # The words after the script's name.
 set(words)
@@ -30,7 +50,8 @@ foreach(i RANGE ${last})
 endforeach()
 list(LENGTH words count)
 if(count LESS 1 OR count GREATER 2)
-  message(FATAL_ERROR "Usage: cmake -P exercises/check.cmake EXERCISE [PRESET]")
+  say("Usage: cmake -P exercises/check.cmake EXERCISE [PRESET]")
+  finish(1)
 endif()
 list(GET words 0 wanted)
 set(preset default)
@@ -38,47 +59,73 @@ if(count EQUAL 2)
   list(GET words 1 preset)
 endif()
 
-# The exercise's folder, by its number or its name.
-file(GLOB folders RELATIVE ${here} ${here}/${wanted}-* ${here}/${wanted})
+# The exercise's folder, by its number or its name. The folder's path is
+# escaped, since a glob reads [ ] * ? in it as patterns.
+string(REGEX REPLACE "([][*?])" "[\\1]" pattern "${here}")
+file(GLOB folders RELATIVE ${here} ${pattern}/*-*)
 list(FILTER folders INCLUDE REGEX "^[0-9]+-[a-z]+$")
-list(LENGTH folders found)
-if(NOT found EQUAL 1)
-  file(GLOB all RELATIVE ${here} ${here}/[0-9]*-*)
-  list(JOIN all ", " all)
-  message(FATAL_ERROR "No exercise ${wanted}: the exercises are ${all}.")
+set(exercise)
+foreach(folder IN LISTS folders)
+  if(folder STREQUAL wanted OR folder MATCHES "^${wanted}-")
+    set(exercise ${folder})
+  endif()
+endforeach()
+if(NOT exercise OR NOT wanted MATCHES "^[0-9a-z-]+$")
+  list(JOIN folders ", " all)
+  say("No exercise ${wanted}: the exercises are ${all}.")
+  finish(1)
 endif()
-set(exercise ${folders})
 string(REGEX REPLACE "^[0-9]+-" "" name ${exercise})
 
-# The platform's text line end, and what runs a Windows program on Linux.
-set(eol "\n")
-set(emulator)
-if(CMAKE_HOST_WIN32)
-  set(eol "\r\n")
-  set(windows_programs TRUE)
-endif()
-
+set(build ${source}/build/${preset})
 if(DEFINED PROGRAM)
-  get_filename_component(program ${PROGRAM} ABSOLUTE)
-  if(DEFINED BUILD AND EXISTS ${BUILD}/exercises/settings.cmake)
-    include(${BUILD}/exercises/settings.cmake)
+  # A program built by hand: a build, when one is named or there, says only
+  # where its runner and Wine prefix are.
+  if(DEFINED BUILD)
+    set(build ${BUILD})
   endif()
-  message("Exercise ${exercise}: ${program}")
+  if(EXISTS ${build}/exercises/settings.cmake)
+    include(${build}/exercises/settings.cmake)
+  endif()
 else()
-  set(build ${source}/build/${preset})
+  if(NOT EXISTS ${build}/CMakeCache.txt)
+    execute_process(COMMAND ${CMAKE_COMMAND} --list-presets=configure WORKING_DIRECTORY ${source}
+                    OUTPUT_VARIABLE listed ERROR_QUIET)
+    string(REGEX MATCHALL "\n  \"[^\"]+\"" presets "${listed}")
+    list(TRANSFORM presets REPLACE "\n  \"([^\"]+)\"" "\\1")
+    if(NOT preset IN_LIST presets)
+      list(JOIN presets ", " all)
+      say("No preset ${preset}: the presets CMake offers here are ${all}.")
+    else()
+      say("There is no build in build/${preset}: run the quick start first "
+          "(cmake --workflow --preset ${preset}), or name the preset you built.")
+    endif()
+    finish(1)
+  endif()
+  # Checks of one build wait for each other: they build in one folder.
+  file(LOCK ${build}/exercises DIRECTORY RESULT_VARIABLE locked TIMEOUT 0)
+  if(NOT locked EQUAL 0)
+    say("Another check is using build/${preset}: waiting for it to end.")
+    file(LOCK ${build}/exercises DIRECTORY)
+  endif()
   if(NOT EXISTS ${build}/exercises/settings.cmake)
-    message(FATAL_ERROR "There is no build in build/${preset}: run the quick start first "
-                        "(cmake --workflow --preset ${preset}), or name the preset you built.")
+    execute_process(COMMAND ${CMAKE_COMMAND} ${build} OUTPUT_QUIET)
   endif()
   include(${build}/exercises/settings.cmake)
+endif()
+
+set(config_words)
+if(multi_config)
+  set(config_words --config Release)
+endif()
+if(DEFINED PROGRAM)
+  get_filename_component(program ${PROGRAM} ABSOLUTE)
+  say("Exercise ${exercise}: ${program}")
+else()
   set(mine ${here}/${exercise}/main.cpp)
   if(NOT EXISTS ${mine})
     file(COPY_FILE ${here}/${exercise}/start.cpp ${mine})
-    message("Your program is exercises/${exercise}/main.cpp, a copy of start.cpp: edit it there.")
-  endif()
-  set(config_words)
-  if(multi_config)
-    set(config_words --config Release)
+    say("Your program is exercises/${exercise}/main.cpp, a copy of start.cpp: edit it there.")
   endif()
   # A main.cpp the build has no target for yet gets one by a new configure,
   # after which the whole build is brought up to date, so that what the
@@ -87,255 +134,124 @@ else()
     execute_process(COMMAND ${CMAKE_COMMAND} ${build} OUTPUT_QUIET)
     execute_process(COMMAND ${CMAKE_COMMAND} --build ${build} ${config_words} OUTPUT_QUIET)
   endif()
+  # What the compiler says is kept by the build's launcher (compiler.cmake)
+  # in a log of its own; the build's output, with its command lines, is
+  # shown only where there is none (Visual Studio's generator has no
+  # launcher).
+  set(logs ${build}/exercises/${exercise}.compile.log ${build}/exercises/${exercise}.link.log)
   execute_process(COMMAND ${CMAKE_COMMAND} --build ${build} --target exercise-${name} ${config_words}
                   OUTPUT_VARIABLE built ERROR_VARIABLE built RESULT_VARIABLE status)
+  set(said "")
+  foreach(log IN LISTS logs)
+    if(EXISTS ${log})
+      file(READ ${log} text)
+      string(APPEND said "${text}")
+    endif()
+  endforeach()
   if(NOT status EQUAL 0)
-    message("exercises/${exercise}/main.cpp does not compile. The compiler says:\n\n${built}")
-    message(FATAL_ERROR "Not passed: the program does not compile.")
+    if(said STREQUAL "")
+      set(said "${built}")
+    endif()
+    say("exercises/${exercise}/main.cpp does not compile. The compiler says:\n\n${said}")
+    say("Not passed: the program does not compile.")
+    finish(1)
+  endif()
+  if(NOT said STREQUAL "")
+    say("The compiler warns (the program is built all the same, and its cases run):\n\n${said}")
   endif()
   set(program ${build}/exercises/bin/${name}${program_suffix})
   if(multi_config)
     set(program ${build}/exercises/bin/Release/${name}${program_suffix})
   endif()
-  message("Exercise ${exercise}: exercises/${exercise}/main.cpp, built in build/${preset}")
+  say("Exercise ${exercise}: exercises/${exercise}/main.cpp, built in build/${preset}")
 endif()
-if(windows_programs)
-  set(eol "\r\n")
+
+# The runner: the build's own, or, for a cross build or none, one built
+# here for this host, in build/runner.
+if(runner AND NOT DEFINED PROGRAM)
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${build} --target exercise-runner ${config_words}
+                  OUTPUT_QUIET)
 endif()
+if(NOT runner OR NOT EXISTS "${runner}")
+  set(host ${source}/build/runner)
+  file(LOCK ${host} DIRECTORY)
+  if(NOT EXISTS ${host}/CMakeCache.txt)
+    execute_process(COMMAND ${CMAKE_COMMAND} -S ${here}/runner -B ${host} -D CMAKE_BUILD_TYPE=Release
+                    OUTPUT_QUIET)
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${host} --config Release OUTPUT_VARIABLE built
+                  ERROR_VARIABLE built RESULT_VARIABLE status)
+  file(GLOB_RECURSE runner ${host}/runner ${host}/runner.exe)
+  file(LOCK ${host} DIRECTORY RELEASE)
+  if(NOT status EQUAL 0 OR NOT runner)
+    say("The check's runner, exercises/runner, does not build here:\n${built}")
+    finish(1)
+  endif()
+  list(GET runner 0 runner)
+endif()
+
+# A Windows program on another host runs under Wine, in a Wine prefix of the
+# build's or of build/wine: never the user's own.
+set(options --root ${source})
+set(start)
+set(environment)
+if(program MATCHES "\\.exe$")
+  list(APPEND options --windows)
+  if(NOT CMAKE_HOST_WIN32)
+    find_program(wine NAMES wine)
+    if(NOT wine)
+      say("${program} is a Windows program, and Wine, which runs it here, is not installed "
+          "(on Debian: apt-get install wine).")
+      finish(1)
+    endif()
+    set(prefix ${source}/build/wine)
+    if(EXISTS ${build}/wine/system.reg)
+      set(prefix ${build}/wine)
+    endif()
+    set(environment "WINEPREFIX=${prefix};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=")
+    if(NOT EXISTS ${prefix}/system.reg)
+      say("Making a Wine prefix in ${prefix}, once: this takes a while.")
+      execute_process(COMMAND ${CMAKE_COMMAND} -E env ${environment} ${wine} wineboot --init
+                      OUTPUT_QUIET ERROR_QUIET)
+    endif()
+    set(start ${wine})
+  endif()
+endif()
+
 if(NOT DEFINED WORK)
   set(WORK ${source}/build/${preset}/exercises/cases/${exercise})
 endif()
-
-# Bytes shown as a reader reads them, a line at a time: a last line with no
-# line end ends in (no-eol), and a byte that is not printable is \xHH.
-function(shown hex out)
-  set(text "")
-  set(line "")
-  string(LENGTH "${hex}" length)
-  set(at 0)
-  while(at LESS length)
-    string(SUBSTRING "${hex}" ${at} 2 byte)
-    math(EXPR at "${at} + 2")
-    math(EXPR value "0x${byte}")
-    if(value EQUAL 10)
-      string(APPEND text "      | ${line}\n")
-      set(line "")
-    elseif(value EQUAL 13 AND eol STREQUAL "\r\n" AND at LESS length)
-      string(SUBSTRING "${hex}" ${at} 2 next)
-      if(NOT "${next}" STREQUAL "0a")
-        string(APPEND line "\\x0d")
-      endif()
-    elseif(value GREATER_EQUAL 32 AND value LESS 127)
-      string(ASCII ${value} char)
-      string(APPEND line "${char}")
-    else()
-      string(APPEND line "\\x${byte}")
-    endif()
-  endwhile()
-  if(NOT "${line}" STREQUAL "")
-    string(APPEND text "      | ${line} (no-eol)\n")
-  endif()
-  if("${text}" STREQUAL "")
-    set(text "      (nothing)\n")
-  endif()
-  set(${out}
-      "${text}"
-      PARENT_SCOPE)
-endfunction()
-
-# A text's bytes as a text file holds them here, in hex.
-function(text_hex text out)
-  string(REPLACE "\n" "${eol}" text "${text}")
-  string(HEX "${text}" hex)
-  set(${out}
-      "${hex}"
-      PARENT_SCOPE)
-endfunction()
-
-# One row of the table: a name, then
-#   RUN PROGRAM WORD...       the command, the program by its name
-#   RUNS N                    run it N times in the same folder (a second run)
-#   GIVEN PATH TEXT "..."     a text file in the folder before the run
-#   GIVEN PATH BYTES FILE     a copy of FILE, beside the table
-#   GIVEN PATH FOLDER         a folder in that place
-#   GIVEN PATH LINK TARGET    a symbolic link to TARGET, a Linux device
-#   LINUX                     skipped for a Windows program, which does
-#                             not see Linux's devices
-#   OUTPUT "..."              what the last run prints
-#   STATUS N                  its exit status
-#   LEAVES PATH TEXT "..." | BYTES FILE | FOLDER | NOTHING
-#                             what is in that place afterwards
-set(total 0)
-set(failed 0)
-set(skipped 0)
-function(case title)
-  math(EXPR number "${total} + 1")
-  set(total
-      ${number}
-      PARENT_SCOPE)
-  set(command)
-  set(runs 1)
-  set(givens)
-  set(leaves)
-  set(output "")
-  set(expected_status 0)
-  set(state none)
-  foreach(word IN LISTS ARGN)
-    if(word STREQUAL "LINUX")
-      if(windows_programs)
-        message("  ${number}. ${title}: skipped, since a Windows program does not see Linux's devices")
-        math(EXPR count "${skipped} + 1")
-        set(skipped
-            ${count}
-            PARENT_SCOPE)
-        return()
-      endif()
-    elseif(word MATCHES "^(RUN|RUNS|GIVEN|OUTPUT|STATUS|LEAVES)$")
-      set(state ${word})
-      if(word STREQUAL "GIVEN" OR word STREQUAL "LEAVES")
-        list(APPEND ${word}_count x)
-        list(LENGTH ${word}_count n)
-        set(item ${word}_${n})
-        set(${item})
-        list(APPEND ${word}_items ${item})
-      endif()
-    elseif(state STREQUAL "RUN")
-      list(APPEND command "${word}")
-    elseif(state STREQUAL "RUNS")
-      set(runs ${word})
-    elseif(state STREQUAL "OUTPUT")
-      set(output "${word}")
-    elseif(state STREQUAL "STATUS")
-      set(expected_status ${word})
-    else()
-      list(APPEND ${item} "${word}")
-    endif()
-  endforeach()
-
-  # A fresh folder, holding what the row gives.
-  set(dir ${WORK}/${number})
-  file(REMOVE_RECURSE ${dir})
-  file(MAKE_DIRECTORY ${dir}/work)
-  set(before "")
-  foreach(item IN LISTS GIVEN_items)
-    list(GET ${item} 0 path)
-    list(GET ${item} 1 kind)
-    if(kind STREQUAL "TEXT")
-      list(GET ${item} 2 text)
-      string(REPLACE "\n" "${eol}" stored "${text}")
-      file(WRITE ${dir}/work/${path} "${stored}")
-      text_hex("${text}" hex)
-      shown("${hex}" view)
-      string(APPEND before "    ${path}, a text file:\n${view}")
-    elseif(kind STREQUAL "BYTES")
-      list(GET ${item} 2 from)
-      file(COPY_FILE ${here}/${exercise}/${from} ${dir}/work/${path})
-      file(SIZE ${here}/${exercise}/${from} size)
-      string(APPEND before "    ${path}, a copy of exercises/${exercise}/${from} (${size} bytes)\n")
-    elseif(kind STREQUAL "LINK")
-      list(GET ${item} 2 target)
-      file(CREATE_LINK ${target} ${dir}/work/${path} SYMBOLIC)
-      string(APPEND before "    ${path}, a link to ${target}\n")
-    else()
-      file(MAKE_DIRECTORY ${dir}/work/${path})
-      string(APPEND before "    ${path}, a folder\n")
-    endif()
-  endforeach()
-  file(WRITE ${dir}/stdin "")
-
-  # The program, run to its end, once or more.
-  list(POP_FRONT command shown_name)
-  list(JOIN command " " arguments)
-  set(run_line "${shown_name} ${arguments}")
-  string(STRIP "${run_line}" run_line)
-  if(runs GREATER 1)
-    set(run_line "${run_line}, run ${runs} times")
-  endif()
-  foreach(run RANGE 1 ${runs})
-    execute_process(
-      COMMAND ${emulator} ${program} ${command}
-      WORKING_DIRECTORY ${dir}/work
-      INPUT_FILE ${dir}/stdin
-      OUTPUT_FILE ${dir}/stdout
-      ERROR_FILE ${dir}/stderr
-      RESULT_VARIABLE status
-      TIMEOUT 20)
-  endforeach()
-
-  # What differs.
-  set(report "")
-  file(READ ${dir}/stdout got HEX)
-  text_hex("${output}" want)
-  if(NOT "${got}" STREQUAL "${want}")
-    shown("${want}" want_view)
-    shown("${got}" got_view)
-    string(APPEND report "    output expected:\n${want_view}    output printed:\n${got_view}")
-  endif()
-  if(NOT "${status}" STREQUAL "${expected_status}")
-    string(APPEND report "    status expected: ${expected_status}; the program ended with: ${status}\n")
-  endif()
-  foreach(item IN LISTS LEAVES_items)
-    list(GET ${item} 0 path)
-    list(GET ${item} 1 kind)
-    set(at ${dir}/work/${path})
-    if(kind STREQUAL "NOTHING")
-      if(EXISTS ${at})
-        string(APPEND report "    ${path} expected: nothing there; but there is one\n")
-      endif()
-    elseif(kind STREQUAL "FOLDER")
-      if(NOT IS_DIRECTORY ${at})
-        string(APPEND report "    ${path} expected: the folder, kept; but it is not there\n")
-      endif()
-    elseif(IS_DIRECTORY ${at} OR NOT EXISTS ${at})
-      string(APPEND report "    ${path} expected: a file; but there is none\n")
-    else()
-      list(GET ${item} 2 text)
-      if(kind STREQUAL "TEXT")
-        text_hex("${text}" want)
-        set(what "a text file")
-      else()
-        file(READ ${here}/${exercise}/${text} want HEX)
-        set(what "the bytes of exercises/${exercise}/${text}")
-      endif()
-      file(READ ${at} got HEX)
-      if(NOT "${got}" STREQUAL "${want}")
-        string(LENGTH "${want}" want_size)
-        string(LENGTH "${got}" got_size)
-        math(EXPR want_size "${want_size} / 2")
-        math(EXPR got_size "${got_size} / 2")
-        shown("${want}" want_view)
-        shown("${got}" got_view)
-        string(APPEND report "    ${path} expected (${what}, ${want_size} bytes):\n${want_view}"
-               "    ${path} holds (${got_size} bytes):\n${got_view}")
-      endif()
-    endif()
-  endforeach()
-
-  if("${report}" STREQUAL "")
-    message("  ${number}. ${title}: holds (${run_line})")
-  else()
-    math(EXPR failures "${failed} + 1")
-    set(failed
-        ${failures}
-        PARENT_SCOPE)
-    file(RELATIVE_PATH where ${source} ${dir}/work)
-    message("  ${number}. ${title}: DIFFERS\n    ran: ${run_line}, in ${where}")
-    if(NOT "${before}" STREQUAL "")
-      message("    the folder held, before:\n${before}")
-    endif()
-    message("${report}")
-  endif()
-endfunction()
-
-include(${here}/${exercise}/cases.cmake)
-set(skips "")
-if(skipped GREATER 0)
-  math(EXPR total "${total} - ${skipped}")
-  set(skips ", and ${skipped} skipped here")
+# Checks of one exercise in one folder wait for each other.
+file(LOCK ${WORK} DIRECTORY)
+set(table ${here}/${exercise}/cases.txt)
+execute_process(COMMAND ${runner} count ${table} OUTPUT_VARIABLE cases ERROR_VARIABLE bad
+                RESULT_VARIABLE status OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT status EQUAL 0)
+  say("The table of cases cannot be read: ${bad}")
+  finish(1)
 endif()
-if(failed EQUAL 0)
-  message("Passed: all ${total} cases hold${skips}.")
-else()
-  math(EXPR held "${total} - ${failed}")
-  message(FATAL_ERROR "Not passed: ${failed} of ${total} cases differ (${held} hold${skips}).")
+
+# Each case a ctest test, in a CTestTestfile.cmake of the cases' folder.
+# Its time limit, past the runner's own for each run, ends a runner that
+# hangs.
+set(tests "# The cases of ${exercise}, as exercises/check.cmake ran them last.\n")
+string(JOIN "]==] [==[" start_words ${start} ${program})
+string(JOIN "]==] [==[" option_words ${options})
+foreach(k RANGE 1 ${cases})
+  file(REMOVE_RECURSE ${WORK}/${k})
+  string(APPEND tests "add_test([==[${exercise}/${k}]==] [==[${runner}]==] case [==[${table}]==] ${k} "
+         "[==[${WORK}/${k}]==] [==[${option_words}]==] -- [==[${start_words}]==])\n"
+         "set_tests_properties([==[${exercise}/${k}]==] PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 "
+         "ENVIRONMENT [==[${environment}]==])\n")
+endforeach()
+file(WRITE ${WORK}/CTestTestfile.cmake "${tests}")
+cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
+set(junit)
+if(DEFINED JUNIT)
+  get_filename_component(junit_file ${JUNIT} ABSOLUTE)
+  set(junit --output-junit ${junit_file})
 endif()
+execute_process(COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${WORK} -j ${cores} ${junit} OUTPUT_QUIET
+                ERROR_QUIET)
+execute_process(COMMAND ${runner} report ${table} ${WORK} ${options} RESULT_VARIABLE status)
+finish(${status})
