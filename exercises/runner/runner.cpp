@@ -9,8 +9,9 @@
 //                                           all hold, 1 when one differs
 //
 // OPTION is --windows (the program is a Windows program: its text files end
-// their lines in CR LF, and it sees no Linux device) or --root FOLDER (the
-// project's folder, from which the report names paths). The words after
+// their lines in CR LF, and it sees no Linux device), --root FOLDER (the
+// project's folder, from which the report names paths) or --seconds N (a
+// run's time limit; 10 unless given). The words after
 // PROGRAM come before it: what starts it (wine).
 //
 // A table is a text file of lines; # starts a comment line. Each case
@@ -307,6 +308,7 @@ Table read_table(const fs::path& path)
 // Where the case runs, and how.
 struct Setting {
     bool windows = false;
+    int seconds = runner::Limits{}.seconds;
     fs::path root, table_dir;
     std::string platform() const
     {
@@ -638,7 +640,8 @@ int run_case(const Table& table, std::size_t k, const fs::path& dir, const Setti
         }
     }
 
-    const runner::Limits limits;
+    runner::Limits limits;
+    limits.seconds = s.seconds;
     std::string report;
     std::size_t n = 0;
     for (const Run& r : c.runs) {
@@ -782,6 +785,8 @@ int main(int argc, char* argv[])
         for (; i < args.size(); ++i) {
             if (args[i] == "--windows") {
                 s.windows = true;
+            } else if (args[i] == "--seconds" && i + 1 < args.size()) {
+                s.seconds = std::stoi(args[++i]);
             } else if (args[i] == "--root" && i + 1 < args.size()) {
                 s.root = args[++i];
             } else if (args[i] == "--") {
