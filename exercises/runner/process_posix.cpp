@@ -40,16 +40,25 @@ std::uintmax_t written_in(const fs::path& work)
     return total;
 }
 
+// In the child, before it ends: errno, to the runner.
+[[noreturn]] void tell(int fd)
+{
+    const int error = errno;
+    if (::write(fd, &error, sizeof error) < 0) {
+        ::_exit(126);
+    }
+    ::_exit(127);
+}
+
 } // namespace
 
 Ended run(const std::vector<std::string>& words, const fs::path& work, const fs::path& in,
           const fs::path& out, const fs::path& err, const Limits& limits)
 {
-    std::vector<char*> argv;
-    for (const std::string& word : words) {
-        argv.push_back(const_cast<char*>(word.c_str())); // execvp changes none
-    }
-    argv.push_back(nullptr);
+    // execvp takes its words as char*, but changes none.
+    std::vector<char*> argv(words.size() + 1, nullptr);
+    std::transform(words.begin(), words.end(), argv.begin(),
+                   [](const std::string& word) { return const_cast<char*>(word.c_str()); });
     // A pipe that the child closes on exec, and writes errno into if exec fails.
     int report[2] = {-1, -1};
     if (::pipe(report) != 0 || ::fcntl(report[1], F_SETFD, FD_CLOEXEC) != 0) {
@@ -70,15 +79,11 @@ Ended run(const std::vector<std::string>& words, const fs::path& work, const fs:
         const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (i < 0 || o < 0 || e < 0 || ::dup2(i, 0) < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0 ||
             ::chdir(work.c_str()) != 0 || ::setrlimit(RLIMIT_FSIZE, &size) != 0) {
-            const int error = errno;
-            (void)!::write(report[1], &error, sizeof error);
-            ::_exit(127);
+            tell(report[1]);
         }
-        ::signal(SIGPIPE, SIG_DFL);
+        (void)::signal(SIGPIPE, SIG_DFL);
         ::execvp(argv[0], argv.data());
-        const int error = errno;
-        (void)!::write(report[1], &error, sizeof error);
-        ::_exit(127);
+        tell(report[1]);
     }
     ::setpgid(pid, pid); // as the child does, whichever comes first
     ::close(report[1]);

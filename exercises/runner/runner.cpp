@@ -194,7 +194,9 @@ Table read_table(const fs::path& path)
     }
 
     Table table;
-    for (auto& [words, where] : statements) {
+    for (const auto& statement : statements) {
+        const std::vector<Token>& words = statement.first;
+        const std::string& where = statement.second;
         const std::string& verb = words.front().text;
         const auto need = [&](std::size_t count, bool last_quoted) {
             if (words.size() != count || (last_quoted && !words.back().quoted)) {
@@ -530,9 +532,9 @@ std::string how_it_ended(const runner::Ended& e, const runner::Limits& limits, b
                "uncaught exception calls";
     }
     if (windows && static_cast<unsigned>(e.code) >= 0xC0000000U) {
-        char code[16];
-        std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(e.code));
-        return std::string("ended by the Windows exception ") + code +
+        std::ostringstream code;
+        code << "0x" << std::hex << std::uppercase << static_cast<unsigned>(e.code);
+        return "ended by the Windows exception " + code.str() +
                (static_cast<unsigned>(e.code) == 0xC0000005U ? " (an access violation)" : "");
     }
     return "";
@@ -642,7 +644,7 @@ int run_case(const Table& table, std::size_t k, const fs::path& dir, const Setti
 
     runner::Limits limits;
     limits.seconds = s.seconds;
-    std::string report;
+    std::string said;
     std::size_t n = 0;
     for (const Run& r : c.runs) {
         ++n;
@@ -685,21 +687,21 @@ int run_case(const Table& table, std::size_t k, const fs::path& dir, const Setti
         if (differs.empty()) {
             continue;
         }
-        report += number + "DIFFERS\n    ran: " + line +
-                  (c.runs.size() > 1
-                       ? " (run " + std::to_string(n) + " of " + std::to_string(c.runs.size()) + ")"
-                       : "") +
-                  ", in " + s.shown(work) + "\n";
+        said += number + "DIFFERS\n    ran: " + line +
+                (c.runs.size() > 1
+                     ? " (run " + std::to_string(n) + " of " + std::to_string(c.runs.size()) + ")"
+                     : "") +
+                ", in " + s.shown(work) + "\n";
         if (!before.empty()) {
-            report += "    the folder held, before the first run:\n" + before;
+            said += "    the folder held, before the first run:\n" + before;
         }
         if (r.input) {
-            report += view("standard input given", input, input.size(), s.windows, std::nullopt);
+            said += view("standard input given", input, input.size(), s.windows, std::nullopt);
         }
-        report += differs;
+        said += differs;
         const auto [error_bytes, error_size] = slurp(err);
         if (!r.error.set && error_size > 0) {
-            report +=
+            said +=
                 view("standard error written", error_bytes, error_size, s.windows, std::nullopt);
         }
         if (!c.hint.empty()) {
@@ -708,9 +710,9 @@ int run_case(const Table& table, std::size_t k, const fs::path& dir, const Setti
                  at = hint.find('\n', at + 1)) {
                 hint.insert(at + 1, "          ");
             }
-            report += "    hint: " + hint + "\n";
+            said += "    hint: " + hint + "\n";
         }
-        return finish("differs", report);
+        return finish("differs", said);
     }
     std::string line = c.runs.front().words.front();
     for (std::size_t i = 1; i < c.runs.front().words.size(); ++i) {
