@@ -673,7 +673,7 @@ int run_case(const Table& table, std::size_t k, const fs::path& dir, const Setti
         }
         differs +=
             compare("output expected", s.expected(r.output), out, "output printed", s.windows);
-        if (e.stop == runner::Stop::none && !e.signalled && e.code != r.status && e.started) {
+        if (ended.empty() && e.code != r.status && e.started) {
             differs += "    status expected: " + std::to_string(r.status) +
                        "; the program ended with: " + std::to_string(e.code) + "\n";
         }
