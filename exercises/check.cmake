@@ -30,7 +30,8 @@ macro(finish status)
   elseif(CMAKE_VERSION VERSION_GREATER_EQUAL 3.29)
     cmake_language(EXIT 1)
   endif()
-  message(FATAL_ERROR "Not passed (the report is above, on standard output).")
+  message(FATAL_ERROR "Status 1: this CMake (${CMAKE_VERSION}, before 3.29) ends a script with "
+                      "status 1 only through an error. The check's report is above, on standard output.")
 endmacro()
 
 # The words after the script's name.
