@@ -182,13 +182,15 @@ if(NOT runner OR NOT EXISTS "${runner}")
   endif()
   execute_process(COMMAND ${CMAKE_COMMAND} --build ${host} --config Release OUTPUT_VARIABLE built
                   ERROR_VARIABLE built RESULT_VARIABLE status)
-  file(GLOB_RECURSE runner ${host}/runner ${host}/runner.exe)
+  set(runner ${host}/runner)
+  if(CMAKE_HOST_WIN32)
+    set(runner ${host}/runner.exe)
+  endif()
   file(LOCK ${host} DIRECTORY RELEASE)
-  if(NOT status EQUAL 0 OR NOT runner)
+  if(NOT status EQUAL 0 OR NOT EXISTS ${runner})
     say("The check's runner, exercises/runner, does not build here:\n${built}")
     finish(1)
   endif()
-  list(GET runner 0 runner)
 endif()
 
 # A Windows program on another host runs under Wine, in a Wine prefix of the
