@@ -33,4 +33,7 @@ Ended run(const std::vector<std::string>& words, const std::filesystem::path& wo
           const std::filesystem::path& in, const std::filesystem::path& out,
           const std::filesystem::path& err, const Limits& limits);
 
+// Whether the runner runs as root, whom no file's mode binds.
+bool is_root();
+
 } // namespace runner

@@ -83,6 +83,11 @@ std::uintmax_t written_in(const fs::path& work)
 
 } // namespace
 
+bool is_root()
+{
+    return false;
+}
+
 Ended run(const std::vector<std::string>& words, const fs::path& work, const fs::path& in,
           const fs::path& out, const fs::path& err, const Limits& limits)
 {

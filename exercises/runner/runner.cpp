@@ -17,9 +17,12 @@
 // A table is a text file of lines; # starts a comment line. Each case
 // begins with `case "TITLE"`, and holds these lines, in order:
 //   given PATH text "..." | bytes "..." | file NAME | folder | link TARGET
-//                               what the folder holds before the first run
+//                               what the folder holds before the first run;
+//                               a file's line may end with mode OCTAL
 //   needs PATH                  the case runs only where PATH exists, and
 //                               never for a Windows program
+//   needs not-root              the case runs only where a file's mode binds
+//                               the program: not as root, nor under Wine
 //   input "..."                 the next run's standard input (text)
 //   run PROGRAM WORD...         one run; a case may have several
 //   output [on PLATFORM] "..."  what that run prints (default: nothing)
@@ -67,7 +70,7 @@ struct Token {
 };
 
 struct Item {
-    std::string path, kind, value;
+    std::string path, kind, value, mode;
 };
 
 // An expected text: one for every platform, or one for each.
@@ -148,7 +151,8 @@ std::vector<Token> tokens(std::string_view line, const std::string& where)
             if (++i >= line.size()) {
                 throw Bad(where + ": a \\ at the end of the line");
             }
-            const std::string_view simple = "n\nr\rt\t0\0\\\\\"\"";
+            // Each escape's letter, then the byte it stands for.
+            constexpr std::string_view simple("n\nr\rt\t0\0\\\\\"\"", 12);
             const std::size_t at = simple.find(line[i]);
             if (at != std::string_view::npos && at % 2 == 0) {
                 t.text += simple[at + 1];
@@ -195,7 +199,7 @@ Table read_table(const fs::path& path)
 
     Table table;
     for (const auto& statement : statements) {
-        const std::vector<Token>& words = statement.first;
+        std::vector<Token> words = statement.first;
         const std::string& where = statement.second;
         const std::string& verb = words.front().text;
         const auto need = [&](std::size_t count, bool last_quoted) {
@@ -209,7 +213,7 @@ Table read_table(const fs::path& path)
             if (words.size() < 3) {
                 throw Bad(where + ": " + verb + " PATH KIND ...");
             }
-            Item it{words[1].text, words[2].text, ""};
+            Item it{words[1].text, words[2].text, "", ""};
             const std::string kinds =
                 leaves ? " text bytes file folder nothing " : " text bytes file folder link ";
             if (kinds.find(" " + it.kind + " ") == std::string::npos) {
@@ -218,7 +222,13 @@ Table read_table(const fs::path& path)
             }
             const bool valued =
                 it.kind == "text" || it.kind == "bytes" || it.kind == "file" || it.kind == "link";
-            need(valued ? 4 : 3, it.kind == "text" || it.kind == "bytes");
+            // A given file may end with mode OCTAL: its permissions.
+            std::size_t count = valued ? 4 : 3;
+            if (!leaves && words.size() == count + 2 && words[count].text == "mode") {
+                it.mode = words[count + 1].text;
+                words.resize(count);
+            }
+            need(count, it.kind == "text" || it.kind == "bytes");
             if (valued) {
                 it.value = words[3].text;
             }
@@ -615,6 +625,17 @@ int run_case(const Table& table, std::size_t k, const fs::path& dir, const Setti
     };
     for (const std::string& device : c.needs) {
         std::error_code error;
+        if (device == "not-root" && (s.windows || runner::is_root())) {
+            return finish("skipped", number +
+                                         "skipped: the case needs a user whom a file's mode "
+                                         "binds, and " +
+                                         (s.windows ? "a Windows program under Wine is not one"
+                                                    : "the check runs as root") +
+                                         "\n");
+        }
+        if (device == "not-root") {
+            continue;
+        }
         if (s.windows) {
             return finish("skipped", number + "skipped: a Windows program does not see " + device +
                                          ", which the case needs\n");
@@ -637,6 +658,9 @@ int run_case(const Table& table, std::size_t k, const fs::path& dir, const Setti
         } else {
             const std::string bytes = item_bytes(it, s);
             write_file(at, bytes);
+            if (!it.mode.empty()) {
+                fs::permissions(at, static_cast<fs::perms>(std::stoi(it.mode, nullptr, 8)));
+            }
             before += view(it.path + ", " + described(it, s), bytes, bytes.size(), s.windows,
                            std::nullopt, "      ");
         }

@@ -53,7 +53,7 @@ int main(int argc, char* argv[])
     } else if (what == "sleeps") {
         std::this_thread::sleep_for(std::chrono::seconds(3));
     } else if (what == "semicolon") {
-        std::cout << "a;b\n";
+        std::cout << "a;b \"q\" \\ end\n";
 #if !defined(_WIN32)
     } else if (what == "leaves-a-child") {
         if (::fork() == 0) {
