@@ -2,6 +2,7 @@
 // holds. Exercise 1: see README.md beside this file.
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 int main(int argc, char* argv[])
@@ -20,9 +21,9 @@ int main(int argc, char* argv[])
     }
 
     // 3. To do: count the lines, and the words of each line.
-    long lines = 0;
-    long words = 0;
+    long line_count = 0;
+    long word_count = 0;
 
-    std::cout << "lines: " << lines << ", words: " << words << std::endl;
+    std::cout << "lines: " << line_count << ", words: " << word_count << std::endl;
     return 0;
 }

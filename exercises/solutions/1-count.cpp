@@ -22,15 +22,15 @@ int main(int argc, char* argv[])
 
     // 3. Each line, and each word of it: >> skips white space, then reads
     //    one word, and fails at the end of the line.
-    long lines = 0;
-    long words = 0;
+    long line_count = 0;
+    long word_count = 0;
     std::string line;
     while (std::getline(in, line)) {
-        ++lines;
-        std::istringstream words_of_line(line);
+        ++line_count;
+        std::istringstream words(line);
         std::string word;
-        while (words_of_line >> word) {
-            ++words;
+        while (words >> word) {
+            ++word_count;
         }
     }
 
@@ -39,6 +39,6 @@ int main(int argc, char* argv[])
         std::cout << "Cannot read file" << std::endl;
         return 1;
     }
-    std::cout << "lines: " << lines << ", words: " << words << std::endl;
+    std::cout << "lines: " << line_count << ", words: " << word_count << std::endl;
     return 0;
 }
