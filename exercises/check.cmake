@@ -224,6 +224,7 @@ endif()
 if(NOT DEFINED WORK)
   set(WORK ${source}/build/${preset}/exercises/cases/${exercise})
 endif()
+get_filename_component(WORK "${WORK}" ABSOLUTE)
 # Checks of one exercise in one folder wait for each other.
 file(LOCK ${WORK} DIRECTORY)
 set(table ${here}/${exercise}/cases.txt)
