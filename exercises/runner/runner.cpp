@@ -649,6 +649,7 @@ int run_case(const Table& table, std::size_t k, const fs::path& dir, const Setti
     std::string before;
     for (const Item& it : c.given) {
         const fs::path at = work / it.path;
+        fs::create_directories(at.parent_path());
         if (it.kind == "folder") {
             fs::create_directories(at);
             before += "      " + it.path + ", a folder\n";
@@ -831,7 +832,18 @@ int main(int argc, char* argv[])
             std::cerr << "runner: no case " << args[2] << ", or no program after --\n";
             return 2;
         }
-        return run_case(table, k, args[3], s, start);
+        try {
+            return run_case(table, k, args[3], s, start);
+        } catch (const std::exception& e) {
+            // What stopped the case is its report, so that the check shows it.
+            const std::string said =
+                "  " + args[2] + ". " + table.cases[k - 1].title +
+                ": DIFFERS\n    the check could not run this case: " + e.what() + "\n";
+            std::cout << said;
+            write_file(fs::path(args[3]) / "report.txt", said);
+            write_file(fs::path(args[3]) / "result", "differs");
+            return 1;
+        }
     } catch (const std::exception& e) {
         std::cerr << "runner: " << e.what() << "\n";
         return 2;
