@@ -51,7 +51,7 @@ endif()
 
 if(ROLE STREQUAL "one")
   execute_process(COMMAND ${SANDBOX} ${CMAKE_COMMAND} -D ROLE=inside -D DIR=${DIR} -D KIT=${KIT} -D EXERCISE=${EXERCISE}
-                          "-D CXX=${CXX}" "-D CXX_FLAGS=${CXX_FLAGS}" "-D LINK_FLAGS=${LINK_FLAGS}" -P ${here}/grade.cmake
+                          "-D CXX=${CXX}" "-D CXX_FLAGS=${CXX_FLAGS}" "-D LINK_FLAGS=${LINK_FLAGS}" -P ${KIT}/grade.cmake
                   OUTPUT_VARIABLE report ERROR_VARIABLE errors)
   # The report alone, however much the sandbox's standard output was given.
   string(SUBSTRING "${report}" 0 200000 report)
@@ -129,6 +129,7 @@ set(area /tmp/filestreams-grade-${tag})
 set(kit ${area}/kit)
 file(MAKE_DIRECTORY ${kit}/exercises ${kit}/build/exercises)
 file(COPY ${here}/check.cmake DESTINATION ${kit}/exercises)
+file(COPY ${here}/grade.cmake DESTINATION ${kit})
 string(REGEX REPLACE "([][*?])" "[\\1]" pattern "${here}")
 file(GLOB exercises RELATIVE ${here} ${pattern}/*-*)
 list(FILTER exercises INCLUDE REGEX "^[0-9]+-[a-z]+$")
