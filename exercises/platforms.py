@@ -7,7 +7,9 @@ and fails (status 1) when the committed page is not what the tables give.
 
 What decides it is what the runner (exercises/runner/runner.cpp) does: a
 case that `needs` a path runs only where that path exists, and never for a
-Windows program, native or under Wine; an `output on PLATFORM` or
+Windows program, native or under Wine; a case that `needs not-root` runs
+only where the check runs as a user other than root, and never for a
+Windows program either; an `output on PLATFORM` or
 `error on PLATFORM` line gives that platform its own text.
 """
 import pathlib
@@ -21,6 +23,11 @@ HEADINGS = ["Linux", "macOS", "Windows", "under Wine"]
 # program sees neither (the runner skips it: msvcrt opens Linux's /dev/full
 # under Wine, which says nothing of Windows).
 DEVICES = {"/dev/null": {"linux", "macos"}, "/dev/full": {"linux"}}
+# The need that is not a path: a user whom a file's mode binds. The runner
+# skips such a case where the check runs as root, whom no mode stops, and
+# for a Windows program, native or under Wine.
+NOT_ROOT = "not-root"
+NOT_ROOT_PLATFORMS = {"linux", "macos"}
 
 
 def cases(table):
@@ -35,7 +42,7 @@ def cases(table):
         if words[0] == "case":
             found.append({"title": rest.strip()[1:-1], "needs": [], "own": set()})
         elif words[0] == "needs":
-            if rest.strip() not in DEVICES:
+            if rest.strip() not in DEVICES and rest.strip() != NOT_ROOT:
                 sys.exit(f"{table}:{number}: needs {rest.strip()}: platforms.py does not "
                          "know where it is; add it to DEVICES")
             found[-1]["needs"].append(rest.strip())
@@ -52,22 +59,31 @@ def page(root):
                         key=lambda t: int(t.parent.name.split("-")[0])):
         exercise = table.parent.name
         counts = dict.fromkeys(PLATFORMS, 0)
+        as_root = dict.fromkeys(PLATFORMS, 0)  # of those, the ones root runs too
         listed = cases(table)
         for k, case in enumerate(listed, 1):
             cells = []
             for platform in PLATFORMS:
                 library = "windows" if platform == "wine" else platform
-                missing = [p for p in case["needs"] if platform not in DEVICES[p]]
+                missing = [p for p in case["needs"]
+                           if platform not in (NOT_ROOT_PLATFORMS if p == NOT_ROOT
+                                               else DEVICES[p])]
                 if missing:
                     cells.append("skipped: needs " + ", ".join(f"`{p}`" for p in missing))
                     continue
                 counts[platform] += 1
-                cells.append("runs, its own text" if library in case["own"] else "runs")
+                cell = "runs, its own text" if library in case["own"] else "runs"
+                if NOT_ROOT in case["needs"]:
+                    cell += ", but skipped as root"
+                else:
+                    as_root[platform] += 1
+                cells.append(cell)
             if len(set(cells)) > 1 or case["own"]:
                 title = case["title"].replace("|", "\\|")
                 differs.append(f"| {exercise} {k}: {title} | " + " | ".join(cells) + " |")
-        rows.append(f"| {exercise} | {len(listed)} | "
-                    + " | ".join(str(counts[p]) for p in PLATFORMS) + " |")
+        rows.append(f"| {exercise} | {len(listed)} | " + " | ".join(
+            str(counts[p]) + ("" if as_root[p] == counts[p] else f" ({as_root[p]} as root)")
+            for p in PLATFORMS) + " |")
     return "\n".join([
         "# The exercises' cases on each platform",
         "",
@@ -76,7 +92,8 @@ def page(root):
         "the Linux builds fails when this page and the tables differ.",
         "",
         "How many cases of each exercise run where its program is checked",
-        "(the others are skipped, with their reason):",
+        "as a user other than root, and as root where that is fewer (the",
+        "others are skipped, with their reason):",
         "",
         "| exercise | cases | " + " | ".join(HEADINGS) + " |",
         "|---|---" + "|---" * len(PLATFORMS) + "|",
@@ -91,8 +108,11 @@ def page(root):
         "",
         "A case is skipped where a path it `needs` is not there: macOS has no",
         "`/dev/full`, and the runner gives a Windows program no Linux device,",
-        "native or under Wine. The macOS column follows from the tables; no",
-        "check has run on macOS yet.",
+        "native or under Wine. A case that needs `not-root`, a user whom a",
+        "file's mode binds, is skipped where the check runs as root, whom no",
+        "mode stops, and for a Windows program, native or under Wine. The",
+        "macOS and Windows columns follow from the tables and the runner; no",
+        "check has run on macOS, or on Windows itself, yet.",
         "",
     ])
 
