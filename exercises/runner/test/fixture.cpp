@@ -51,13 +51,13 @@ int main(int argc, char* argv[])
             std::cout << line << (i == 9000 ? "y\n" : "x\n");
         }
     } else if (what == "sleeps") {
-        std::this_thread::sleep_for(std::chrono::seconds(3));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
     } else if (what == "semicolon") {
         std::cout << "a;b \"q\" \\ end\n";
 #if !defined(_WIN32)
     } else if (what == "leaves-a-child") {
         if (::fork() == 0) {
-            ::sleep(2);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
             std::ofstream("late.txt") << "written after its parent ended\n";
         }
 #endif
