@@ -38,8 +38,7 @@ int main(int argc, char* argv[])
             out << "line\n";
         }
     } else if (what == "waits") {
-        for (;;) {
-        }
+        std::this_thread::sleep_for(std::chrono::hours(1));
     } else if (what == "echo") {
         std::string line;
         while (std::getline(std::cin, line)) {
