@@ -16,8 +16,9 @@ linux job's `bash .ci/run` runs whole for the push to main
 (its hosted step, this rehearsal, skipped, as on the runner: GITHUB_ACTIONS
 is set) and as `bash .ci/run package`, the step that reads the event, for
 the others. A step that calls GitHub (with GH_TOKEN) runs against a stand-in
-gh, which records its calls and keeps the repository's releases, once for
-each state a tag's release may be in; each outcome is checked. The jobs on
+gh, which records its calls and keeps the repository's releases, and whose
+first list after a create lacks the new release, once for each state a
+tag's release may be in; each outcome is checked. The jobs on
 other systems are not rehearsed, and said so, and so are the jobs that need
 them. Any other key, value or action stops the rehearsal, naming it. Exits
 77, saying why, where this machine allows no chroot.
@@ -248,7 +249,8 @@ def checkout(where, step, env, log):
 # The stand-in gh: each call recorded in calls, the repository's releases
 # kept in releases.json; the list of releases, a release deleted or
 # published by its id, and gh release create, as GitHub answers them (a
-# published release holds its tag; --jq applied by jq, as gh applies it).
+# published release holds its tag; --jq applied by jq, as gh applies it),
+# but that the first list after a create lags: it lacks the new release.
 STAND_IN = r"""#!/usr/bin/python3
 import hashlib, json, os, subprocess, sys
 here, args, repo = os.path.dirname(sys.argv[0]), sys.argv[1:], os.environ["GITHUB_REPOSITORY"]
@@ -260,7 +262,10 @@ def option(name):
 out, path = None, next((a for a in args if a.startswith("repos/")), "").split("/")
 by_id = [r for r in releases if path[-1:] == [str(r["id"])]]
 if args[0] == "api" and path == ["repos", *repo.split("/"), "releases?per_page=100"] and not option("--method"):
-    out = [{k: r[k] for k in ("id", "tag_name", "draft")} for r in releases]
+    new = open(here + "/new").read() if os.path.exists(here + "/new") else ""
+    out = [{k: r[k] for k in ("id", "tag_name", "draft")} for r in releases if str(r["id"]) != new]
+    if new:
+        os.rename(here + "/new", here + "/lagged")
 elif args[0] == "api" and by_id and path[:-1] == ["repos", *repo.split("/"), "releases"] and (
         option("--method"), option("-F")) in (("DELETE", None), ("PATCH", "draft=false")):
     releases.remove(by_id[0]) if option("--method") == "DELETE" else by_id[0].update(draft=False)
@@ -271,6 +276,7 @@ elif args[:2] == ["release", "create"] and option("--repo") == repo and "--draft
     values = {option(o) for o in ("--repo", "--title", "--notes")}
     assets = {a: hashlib.sha256(open(a, "rb").read()).hexdigest() for a in args[3:] if a[0] != "-" and a not in values}
     releases.append({"id": max(r["id"] for r in releases) + 1, "tag_name": args[2], "draft": True, "assets": assets})
+    open(here + "/new", "w").write(str(releases[-1]["id"]))
 else:
     sys.exit("the stand-in gh does not know the call: gh " + " ".join(args))
 json.dump(releases, open(here + "/releases.json", "w"))
@@ -311,16 +317,20 @@ def stand_in(script, env, cwd, log, timeout):
         for name, content in (("releases.json", json.dumps(releases)), ("calls", "")):
             with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
                 f.write(content)
+        for name in ("new", "lagged"):
+            if os.path.exists(os.path.join(folder, name)):
+                os.remove(os.path.join(folder, name))
         start = os.path.getsize(log) if os.path.exists(log) else 0
         status = in_root(script, env, cwd, log, timeout)
         with open(log, encoding="utf-8") as f:
             output = f.read()[start:]
         after = json.load(open(os.path.join(folder, "releases.json"), encoding="utf-8"))
         calls = open(os.path.join(folder, "calls"), encoding="utf-8").read().splitlines()
-        print(f"   {state}: status {status}, gh called {len(calls)} times: " +
+        lagged = ", its list lagging once" if os.path.exists(os.path.join(folder, "lagged")) else ""
+        print(f"   {state}: status {status}, gh called {len(calls)} times{lagged}: " +
               "; ".join(" ".join(c for c in json.loads(call) if len(c) < 60)[:110] for call in calls), flush=True)
         ours = [r for r in after if r["tag_name"] == tag]
-        made = f"{root}{WORKSPACE}/build/windows-x86"  # where .ci/package leaves them
+        made = f"{root}{WORKSPACE}/build/package"  # where the release job's .ci/package leaves them
         files = {name: hashlib.sha256(open(f"{made}/{name}", "rb").read()).hexdigest()
                  for name in (f"filestreams-{version}-win32.zip", "SHA256SUMS", "SHA256SUMS-unpacked")
                  if os.path.exists(f"{made}/{name}")}

@@ -20,7 +20,8 @@ and every copy is checked against it (programs.py reads the sources):
 - any other code span of a Markdown document, and any quoted text of the
   Windows package's README.txt, of a message's form (the first word of a
   message, then another word: `Cannot get input`) is a program's message or
-  one of docs/idioms/'s programs'.
+  one of docs/idioms/'s programs'; but for CHANGELOG.md, which is history
+  and may quote a message that no program prints any more.
 The documents: markdown.py's, CHANGELOG.md and docs/README.txt. Prints
 each copy that is not so, with its file and line, and fails.
   messages.py SOURCE_DIR"""
@@ -50,7 +51,8 @@ def spans_of(inline):
 
 source_dir = sys.argv[1]
 documents = markdown.readers(source_dir) + markdown.contributors(source_dir)
-documents.append(os.path.join(source_dir, "CHANGELOG.md"))
+history = os.path.join(source_dir, "CHANGELOG.md")
+documents.append(history)
 texts = [os.path.join(source_dir, "docs", "README.txt")]
 findings = []
 messages, statuses = {}, {}
@@ -149,7 +151,7 @@ for document in documents:
             tables += 1
             in_tables.update(line for line, _ in table.rows)
     for line, text in markdown.spans(doc):
-        if line not in in_tables and looks_like_message(text) and text not in known:
+        if line not in in_tables and looks_like_message(text) and text not in known and document != history:
             findings.append(f"{doc.where(line)}: no program prints {text}")
 for document in markdown.readers(source_dir):
     doc = markdown.Document(document)

@@ -6,7 +6,8 @@ variant named before it), then a fence of diff: a unified diff of BASE's
 PROGRAM/main.cpp, headed "--- a/PROGRAM/main.cpp" and "+++ b/...". Each is
 applied with `git apply --check`, then `git apply`, to a copy of the
 program's folder that holds BASE, as the reader applies it in the project's
-folder. Writes OUT/NAME.cpp for each (only where it changes, so that the
+folder; a hunk that applies only at an offset from the lines its header
+names fails (git apply allows no fuzz). Writes OUT/NAME.cpp for each (only where it changes, so that the
 build does not redo it) and prints "NAME" a line each; a change that does
 not apply writes nothing and names the document's line and the variant.
 With --folder, writes nothing, and fails unless FOLDER (the build's try-it/)
@@ -57,11 +58,19 @@ for block in markdown.blocks(doc):
             f.write(text)
         with open(os.path.join(tmp, "change.diff"), "w", encoding="utf-8") as f:
             f.write(block.text)
-        for check in (["--check"], []):
+        # git apply takes no fuzz (each line of context must match), but a
+        # hunk that matches elsewhere than its header says goes in at an
+        # offset, which --verbose tells: a header the reader would find
+        # wrong fails.
+        for check in (["--check", "--verbose"], []):
             result = subprocess.run(["git", "apply", *check, "change.diff"], cwd=tmp, capture_output=True, text=True,
                                     env=dict(os.environ, GIT_CEILING_DIRECTORIES=os.path.dirname(tmp)))
             if result.returncode != 0:
                 fail(block.line, f"variant {name}: git apply {' '.join(check)} on {base}: {result.stderr.strip()}")
+            moved = [line for line in result.stderr.splitlines() if "(offset " in line]
+            if moved:
+                fail(block.line, f"variant {name}: a hunk whose header is not where it applies on {base}: "
+                                 + " ".join(moved))
         sources[name] = (program, open(os.path.join(tmp, program, "main.cpp"), encoding="utf-8").read())
     names.append(name)
 

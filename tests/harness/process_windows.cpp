@@ -12,6 +12,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -24,13 +25,35 @@ struct Process::Handles {
 
 namespace {
 
+// What failed, with GetLastError's code and Windows' text for it, as the
+// POSIX back-end names the errno: "cannot open X: error 5: Access is denied."
+// Called at once after the failed call, before another call changes the code.
+[[noreturn]] void fail(const std::string& what)
+{
+    const DWORD code = GetLastError();
+    char* text = nullptr;
+    const DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string message = what + ": error " + std::to_string(code);
+    if (length != 0) {
+        std::string_view said(text, length);
+        while (!said.empty() && (said.back() == '\r' || said.back() == '\n')) {
+            said.remove_suffix(1);
+        }
+        message += ": " + std::string(said);
+    }
+    LocalFree(text);
+    throw std::runtime_error(message);
+}
+
 HANDLE open_inheritable(const fs::path& path, DWORD access, DWORD disposition)
 {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE h = CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                            disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-        throw std::runtime_error("cannot open " + path.string());
+        fail("cannot open " + path.string());
     }
     return h;
 }
@@ -56,7 +79,7 @@ Process::Process(const fs::path& program, const Scratch& s, const Options& optio
         SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
         if (CreatePipe(&in, &handles_->input, &inherit, 0) == 0 ||
             SetHandleInformation(handles_->input, HANDLE_FLAG_INHERIT, 0) == 0) {
-            throw std::runtime_error("cannot make a pipe");
+            fail("cannot make a pipe");
         }
     } else if (options.in == In::file) {
         in = open_inheritable(s.in, GENERIC_READ, OPEN_EXISTING);
@@ -78,6 +101,7 @@ Process::Process(const fs::path& program, const Scratch& s, const Options& optio
     }
     const BOOL started = CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0,
                                         nullptr, s.work.c_str(), &startup, &info);
+    const DWORD error = GetLastError(); // before the closes below
     for (HANDLE h : {in, out, err}) {
         if (h != nullptr) {
             CloseHandle(h);
@@ -85,7 +109,8 @@ Process::Process(const fs::path& program, const Scratch& s, const Options& optio
     }
     if (started == 0) {
         close_input(*handles_);
-        throw std::runtime_error("cannot start " + program.string());
+        SetLastError(error);
+        fail("cannot start " + program.string());
     }
     CloseHandle(info.hThread);
     handles_->process = info.hProcess;
@@ -104,7 +129,7 @@ void Process::send(std::string_view bytes)
         DWORD written = 0;
         if (WriteFile(handles_->input, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
                       nullptr) == 0) {
-            throw std::runtime_error("cannot write to the program");
+            fail("cannot write to the program");
         }
         bytes.remove_prefix(written);
     }

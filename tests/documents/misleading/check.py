@@ -145,6 +145,12 @@ EDITS = [
      "variants", "not a diff of linesio/main.cpp"),
     ("docs/try-it.md", r"`linesio-short` is `linesio` with this change:\n\n```diff\n.*?```\n", "", "folder",
      "linesio-short: no variant"),
+    ("docs/try-it.md", r"@@ -58,3 \+58,3 @@", "@@ -60,3 +60,3 @@", "variants", "not where it applies"),
+]
+# What a document may say, as an edit that the check must pass: history
+# quotes a message no program prints any more.
+KEPT = [
+    ("CHANGELOG.md", r"(### Changed\n)", "\\1- `<linesio.write_failed>`, once `<linesio.write_failed~>`.\n", "messages"),
 ]
 
 # The edits run side by side, one copy of the project for each worker.
@@ -170,9 +176,10 @@ with tempfile.TemporaryDirectory() as tmp:
     roots.put(root)
 
     def attempt(edit):
-        """What the edit's check says of it, and whether it failed as it must."""
-        file, pattern, replacement, check, expected = edit
-        pattern, replacement, expected = fill(pattern, escape=True), fill(replacement), fill(expected)
+        """What the edit's check says of it, and whether it failed as it must
+        (or, with no expected output, passed)."""
+        file, pattern, replacement, check, expected = (*edit, None)[:5]
+        pattern, replacement = fill(pattern, escape=True), fill(replacement)
         root = roots.get()
         try:
             path = os.path.join(root, file)
@@ -188,13 +195,17 @@ with tempfile.TemporaryDirectory() as tmp:
         finally:
             roots.put(root)
         output = result.stdout + result.stderr
+        if expected is None:
+            ok = result.returncode == 0
+            return f"{file}, {pattern!r} -> {replacement!r}: {check} {'passes' if ok else 'fails'}:\n{output}", ok
+        expected = fill(expected)
         if result.returncode == 0 or expected not in output:
             return f"{file}, {pattern!r} -> {replacement!r}: {check} did not fail naming {expected!r}:\n{output}", False
         named = next(line for line in output.split("\n") if expected in line)
         return f"{file}, {pattern!r}: {check} fails: {named}", True
 
     with concurrent.futures.ThreadPoolExecutor(workers) as pool:
-        for message, ok in pool.map(attempt, EDITS):
+        for message, ok in pool.map(attempt, EDITS + KEPT):
             print(message)
             failed = failed or not ok
 sys.exit(1 if failed else 0)
