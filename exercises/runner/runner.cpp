@@ -778,9 +778,13 @@ int report(const Table& table, const fs::path& table_path, const fs::path& work,
         std::cout << "Passed: all " << total << " cases hold" << skips << ".\n";
         if (!table.windows.empty() && !s.windows) {
             const std::string exercise = table_path.parent_path().filename().string();
-            std::cout << "Only the Windows build shows " << table.windows
-                      << ". Check it there too: cmake -P exercises/check.cmake "
-                      << exercise.substr(0, exercise.find('-')) << " windows-x86\n";
+            // The windows-x86 preset, a cross build under Wine, is Linux's.
+            std::cout << "Only a Windows build shows " << table.windows << ".";
+#if defined(__linux__)
+            std::cout << " Check it there too: cmake -P exercises/check.cmake "
+                      << exercise.substr(0, exercise.find('-')) << " windows-x86";
+#endif
+            std::cout << "\n";
         }
         return 0;
     }
