@@ -15,13 +15,9 @@
 cmake_minimum_required(VERSION 3.25)
 
 set(here ${CMAKE_CURRENT_LIST_DIR})
+include(${here}/script.cmake)
 get_filename_component(source ${here} DIRECTORY)
 
-# A line on standard output, where the report goes.
-function(say)
-  string(JOIN "" text ${ARGN})
-  execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${text}")
-endfunction()
 # The end of the check: status 0, or 1. Before CMake 3.29 a script ends with
 # status 1 only through an error, which CMake prints on standard error.
 macro(finish status)
@@ -34,21 +30,7 @@ macro(finish status)
                       "status 1 only through an error. The check's report is above, on standard output.")
 endmacro()
 
-# The words after the script's name.
-set(words)
-set(after_script FALSE)
-math(EXPR last "${CMAKE_ARGC} - 1")
-foreach(i RANGE ${last})
-  if(after_script)
-    list(APPEND words "${CMAKE_ARGV${i}}")
-  elseif(CMAKE_ARGV${i} STREQUAL "-P")
-    math(EXPR next "${i} + 1")
-    set(skip_next ${next})
-  endif()
-  if(DEFINED skip_next AND i EQUAL skip_next)
-    set(after_script TRUE)
-  endif()
-endforeach()
+script_words(words)
 list(LENGTH words count)
 if(count LESS 1 OR count GREATER 2)
   say("Usage: cmake -P exercises/check.cmake EXERCISE [PRESET]")
@@ -60,11 +42,8 @@ if(count EQUAL 2)
   list(GET words 1 preset)
 endif()
 
-# The exercise's folder, by its number or its name. The folder's path is
-# escaped, since a glob reads [ ] * ? in it as patterns.
-string(REGEX REPLACE "([][*?])" "[\\1]" pattern "${here}")
-file(GLOB folders RELATIVE ${here} ${pattern}/*-*)
-list(FILTER folders INCLUDE REGEX "^[0-9]+-[a-z]+$")
+# The exercise's folder, by its number or its name.
+exercise_folders(${here} folders)
 set(exercise)
 foreach(folder IN LISTS folders)
   if(folder STREQUAL wanted OR folder MATCHES "^${wanted}-")

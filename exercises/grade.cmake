@@ -24,13 +24,9 @@
 cmake_minimum_required(VERSION 3.25)
 
 set(here ${CMAKE_CURRENT_LIST_DIR})
+include(${here}/script.cmake)
 get_filename_component(source ${here} DIRECTORY)
 set(sandbox_user 65534)
-
-function(say)
-  string(JOIN "" text ${ARGN})
-  execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${text}")
-endfunction()
 
 # ---- One submission: ROLE=one (a ctest test of the grading), which starts
 # ROLE=inside in the sandbox and files its report outside it.
@@ -74,16 +70,7 @@ if(ROLE STREQUAL "one")
 endif()
 
 # ---- The class.
-set(words)
-set(script -1)
-math(EXPR last "${CMAKE_ARGC} - 1")
-foreach(i RANGE ${last})
-  if(script GREATER_EQUAL 0 AND i GREATER script)
-    list(APPEND words "${CMAKE_ARGV${i}}")
-  elseif(script LESS 0 AND CMAKE_ARGV${i} STREQUAL "-P")
-    math(EXPR script "${i} + 1")
-  endif()
-endforeach()
+script_words(words)
 list(LENGTH words count)
 if(NOT count EQUAL 2)
   message(FATAL_ERROR "Usage: cmake -P exercises/grade.cmake SUBMISSIONS OUT [-D PRESET=default] [-D ISOLATE=OFF]")
@@ -128,12 +115,9 @@ string(RANDOM LENGTH 8 ALPHABET abcdefghijklmnopqrstuvwxyz0123456789 tag)
 set(area /tmp/filestreams-grade-${tag})
 set(kit ${area}/kit)
 file(MAKE_DIRECTORY ${kit}/exercises ${kit}/build/exercises)
-file(COPY ${here}/check.cmake DESTINATION ${kit}/exercises)
-file(COPY ${here}/grade.cmake DESTINATION ${kit})
-string(REGEX REPLACE "([][*?])" "[\\1]" pattern "${here}")
-file(GLOB exercises RELATIVE ${here} ${pattern}/*-*)
-list(FILTER exercises INCLUDE REGEX "^[0-9]+-[a-z]+$")
-list(SORT exercises COMPARE NATURAL)
+file(COPY ${here}/check.cmake ${here}/script.cmake DESTINATION ${kit}/exercises)
+file(COPY ${here}/grade.cmake ${here}/script.cmake DESTINATION ${kit})
+exercise_folders(${here} exercises)
 foreach(exercise IN LISTS exercises)
   file(COPY ${here}/${exercise} DESTINATION ${kit}/exercises PATTERN main.cpp EXCLUDE)
   execute_process(COMMAND ${runner} count ${here}/${exercise}/cases.txt OUTPUT_VARIABLE cases_${exercise}

@@ -9,24 +9,10 @@
 cmake_minimum_required(VERSION 3.25)
 
 set(here ${CMAKE_CURRENT_LIST_DIR})
+include(${here}/script.cmake)
 get_filename_component(source ${here} DIRECTORY)
 
-function(say)
-  string(JOIN "" text ${ARGN})
-  execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${text}")
-endfunction()
-
-# The words after the script's name.
-set(words)
-set(script -1)
-math(EXPR last "${CMAKE_ARGC} - 1")
-foreach(i RANGE ${last})
-  if(script GREATER_EQUAL 0 AND i GREATER script)
-    list(APPEND words "${CMAKE_ARGV${i}}")
-  elseif(script LESS 0 AND CMAKE_ARGV${i} STREQUAL "-P")
-    math(EXPR script "${i} + 1")
-  endif()
-endforeach()
+script_words(words)
 list(LENGTH words count)
 if(count GREATER 1)
   message(FATAL_ERROR "Usage: cmake -P exercises/progress.cmake [PRESET]")
@@ -36,12 +22,8 @@ if(count EQUAL 1)
   list(GET words 0 preset)
 endif()
 
-# The exercises, in the order of their numbers. (The folder's path is
-# escaped, since a glob reads [ ] * ? in it as patterns.)
-string(REGEX REPLACE "([][*?])" "[\\1]" pattern "${here}")
-file(GLOB folders RELATIVE ${here} ${pattern}/*-*)
-list(FILTER folders INCLUDE REGEX "^[0-9]+-[a-z]+$")
-list(SORT folders COMPARE NATURAL)
+# The exercises, in the order of their numbers.
+exercise_folders(${here} folders)
 
 set(rows)
 set(passed 0)
