@@ -1,9 +1,14 @@
 # What the exercises' scripts (check, progress, grade, students) share, each
 # run as cmake -P SCRIPT WORD...
 
-# A line on standard output, where a report goes.
+# A line on standard output, where a report goes: the arguments joined,
+# each read whole (ARGN, a list, would lose each ;).
 function(say)
-  string(JOIN "" text ${ARGN})
+  set(text "")
+  math(EXPR last "${ARGC} - 1")
+  foreach(i RANGE ${last})
+    string(APPEND text "${ARGV${i}}")
+  endforeach()
   execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${text}")
 endfunction()
 

@@ -45,9 +45,9 @@ int main(int argc, char* argv[])
     }
 
     // 6. The read must have stopped at the end of the file, not at a read
-    //    error (which libc++ reports as the end of the file for some, such
-    //    as a folder's), and the close, which writes out what the stream
-    //    still holds, must succeed.
+    //    error (which libc++ reports as the end of the file, a folder's and
+    //    an I/O error's alike, so that there bad() sees none), and the
+    //    close, which writes out what the stream still holds, must succeed.
     if (in.bad()) {
         std::cout << "Cannot read file" << std::endl;
         return 1;
