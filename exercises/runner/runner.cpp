@@ -750,7 +750,8 @@ int run_case(const Table& table, std::size_t k, const fs::path& dir, const Setti
                                ")\n");
 }
 
-int report(const Table& table, const fs::path& table_path, const fs::path& work, const Setting& s)
+int report(const Table& table, [[maybe_unused]] const fs::path& table_path, const fs::path& work,
+           const Setting& s)
 {
     std::size_t held = 0;
     std::size_t differed = 0;
@@ -777,10 +778,10 @@ int report(const Table& table, const fs::path& table_path, const fs::path& work,
     if (differed == 0) {
         std::cout << "Passed: all " << total << " cases hold" << skips << ".\n";
         if (!table.windows.empty() && !s.windows) {
-            const std::string exercise = table_path.parent_path().filename().string();
             // The windows-x86 preset, a cross build under Wine, is Linux's.
             std::cout << "Only a Windows build shows " << table.windows << ".";
 #if defined(__linux__)
+            const std::string exercise = table_path.parent_path().filename().string();
             std::cout << " Check it there too: cmake -P exercises/check.cmake "
                       << exercise.substr(0, exercise.find('-')) << " windows-x86";
 #endif
