@@ -156,7 +156,14 @@ if(NOT runner OR NOT EXISTS "${runner}")
   set(host ${source}/build/runner)
   file(LOCK ${host} DIRECTORY)
   if(NOT EXISTS ${host}/CMakeCache.txt)
-    execute_process(COMMAND ${CMAKE_COMMAND} -S ${here}/runner -B ${host} -D CMAKE_BUILD_TYPE=Release
+    # Ninja where it is installed, as the presets build with it; else the
+    # generator CMake takes by default.
+    find_program(ninja NAMES ninja ninja-build)
+    set(generator)
+    if(ninja)
+      set(generator -G Ninja)
+    endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} -S ${here}/runner -B ${host} ${generator} -D CMAKE_BUILD_TYPE=Release
                     OUTPUT_QUIET)
   endif()
   execute_process(COMMAND ${CMAKE_COMMAND} --build ${host} --config Release OUTPUT_VARIABLE built
