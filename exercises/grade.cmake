@@ -32,7 +32,10 @@ set(sandbox_user 65534)
 # ROLE=inside in the sandbox and files its report outside it.
 if(ROLE STREQUAL "inside")
   file(MAKE_DIRECTORY ${DIR}/tmp)
-  execute_process(COMMAND ${CXX} ${CXX_FLAGS} -std=c++20 -Wall -Wextra -O0 main.cpp -o program ${LINK_FLAGS}
+  # The build's flags, a string of words each, as the compiler takes them.
+  separate_arguments(cxx_flags UNIX_COMMAND "${CXX_FLAGS}")
+  separate_arguments(link_flags UNIX_COMMAND "${LINK_FLAGS}")
+  execute_process(COMMAND ${CXX} ${cxx_flags} -std=c++20 -Wall -Wextra -O0 main.cpp -o program ${link_flags}
                   WORKING_DIRECTORY ${DIR} RESULT_VARIABLE status OUTPUT_VARIABLE said ERROR_VARIABLE said
                   TIMEOUT 120)
   if(NOT status EQUAL 0)
